@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+
+// One timer of the clock. Destroying it stops it.
+class Timer
+{
+public:
+    virtual ~Timer() = default;
+    // (Re)starts the timer: it fires after intervalMs, and again every intervalMs if repeating.
+    virtual void start(int intervalMs) = 0;
+    virtual void stop() = 0;
+    [[nodiscard]] virtual bool isActive() const = 0;
+    [[nodiscard]] virtual int interval() const = 0;
+};
+
+// Every timer, deferred call and reading of the wall clock in the logic goes
+// through this interface, so tests can run hours of app time in milliseconds.
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+
+    [[nodiscard]] virtual std::unique_ptr<Timer> createTimer(bool repeating, std::function<void()> onTimeout) = 0;
+
+    // Runs once as soon as the current event has been handled.
+    virtual void callLater(std::function<void()> call) = 0;
+
+    // Wall-clock time in milliseconds since the Unix epoch, UTC.
+    [[nodiscard]] virtual qint64 currentMSecsSinceEpoch() const = 0;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/Clock.h"
+
+#include <deque>
+#include <vector>
+
+// A clock for tests: time moves only through advance(), which fires every
+// timer that falls due in order of due time (ties in order of starting),
+// including timers started or restarted by the callbacks themselves.
+class VirtualClock final : public Clock
+{
+public:
+    explicit VirtualClock(qint64 epochMs = 1'766'476'800'000); // 2025-12-23 08:00 UTC
+    ~VirtualClock() override;
+
+    [[nodiscard]] std::unique_ptr<Timer> createTimer(bool repeating, std::function<void()> onTimeout) override;
+    void callLater(std::function<void()> call) override;
+    [[nodiscard]] qint64 currentMSecsSinceEpoch() const override;
+
+    // Moves time forward by ms, firing what falls due on the way.
+    void advance(qint64 ms);
+    // Runs the deferred calls (and the ones they defer) without moving time.
+    void runPending();
+    [[nodiscard]] qint64 elapsed() const { return m_now; }
+    [[nodiscard]] int activeTimerCount() const;
+
+private:
+    class VirtualTimer;
+    friend class VirtualTimer;
+
+    struct Slot
+    {
+        VirtualTimer* timer = nullptr;
+        qint64 due = 0;
+        quint64 order = 0;
+    };
+
+    void schedule(VirtualTimer* timer, qint64 due);
+    void unschedule(VirtualTimer* timer);
+    [[nodiscard]] const Slot* nextDue(qint64 limit) const;
+
+    qint64 m_epoch;
+    qint64 m_now = 0;
+    quint64 m_order = 0;
+    std::vector<Slot> m_slots;
+    std::deque<std::function<void()>> m_pending;
+};

@@ -1,0 +1,6 @@
+#include "AppSingleton.h"
+
+AppSingleton* AppSingleton::create(QQmlEngine*, QJSEngine*)
+{
+    return new AppSingleton;
+}
