@@ -1,6 +1,16 @@
 #include "AppSingleton.h"
 
-AppSingleton* AppSingleton::create(QQmlEngine*, QJSEngine*)
+#include <QJSEngine>
+#include <QQmlEngine>
+
+void AppSingleton::setInstance(CORVANE_Radio_a* app)
 {
-    return new AppSingleton;
+    s_instance = app;
+}
+
+CORVANE_Radio_a* AppSingleton::create(QQmlEngine*, QJSEngine*)
+{
+    Q_ASSERT(s_instance);
+    QJSEngine::setObjectOwnership(s_instance, QJSEngine::CppOwnership);
+    return s_instance;
 }

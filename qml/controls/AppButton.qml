@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Corvane
+
+// A button that a screen reader can press: Qt 6.4's Button reports the
+// press action as done without emitting clicked().
+Button {
+    id: control
+    property color tint: Theme.accent
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.onPressAction: control.clicked()
+    font.pixelSize: 16
+    font.bold: true
+    contentItem: Text {
+        text: control.text
+        font: control.font
+        color: control.enabled ? Theme.night : Theme.muted
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+    }
+    background: Rectangle {
+        implicitWidth: 120
+        implicitHeight: 44
+        radius: height / 2
+        color: !control.enabled ? Theme.raised : control.down ? Qt.darker(control.tint, 1.2) : control.tint
+        border.width: control.visualFocus ? 2 : 0
+        border.color: Theme.text
+    }
+}

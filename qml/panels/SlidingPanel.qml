@@ -1,0 +1,29 @@
+import QtQuick
+import Corvane
+
+// A panel that slides in from the right while its control is visible.
+Rectangle {
+    id: panel
+    required property Control control
+    property alias title: heading.text
+    default property alias content: body.data
+    color: Theme.panel
+    visible: control.visible || slide.running
+    x: control.visible ? 0 : parent.width + 200
+    Behavior on x { NumberAnimation { id: slide; duration: 220; easing.type: Easing.OutCubic } }
+    Accessible.role: Accessible.Pane
+    Accessible.name: heading.text
+
+    PlainLabel {
+        id: heading
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.gap * 1.5 }
+        font.pixelSize: 22
+        font.bold: true
+        color: Theme.accent
+        Accessible.role: Accessible.Heading
+    }
+    Item {
+        id: body
+        anchors { left: parent.left; right: parent.right; top: heading.bottom; bottom: parent.bottom; margins: Theme.gap * 1.5 }
+    }
+}

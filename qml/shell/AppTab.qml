@@ -1,0 +1,58 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Corvane
+
+// One tab of the tab bar, bound to its tab control. Presses go to `activated`;
+// the look follows the control's mode, which the logic sets.
+Rectangle {
+    id: tab
+    required property TabButton model
+    signal activated()
+
+    readonly property bool selected: model.mode === "selected"
+    color: selected ? Theme.raised : "transparent"
+    radius: Theme.radius
+    opacity: model.enabled ? 1 : 0.4
+    visible: model.visible
+
+    activeFocusOnTab: true
+    Accessible.role: Accessible.PageTab
+    Accessible.name: model.myprompt
+    Accessible.checkable: true
+    Accessible.checked: selected
+    Accessible.selected: selected
+    Accessible.onPressAction: if (model.enabled) tab.activated()
+    Keys.onSpacePressed: if (model.enabled) tab.activated()
+    Keys.onReturnPressed: if (model.enabled) tab.activated()
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 2
+        Image {
+            anchors.horizontalCenter: parent.horizontalCenter
+            source: "qrc:/qt/qml/Corvane/" + tab.model.icon
+            sourceSize: Qt.size(24, 24)
+            opacity: tab.selected ? 1 : 0.75
+            Accessible.ignored: true
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: tab.model.myprompt
+            textFormat: Text.PlainText
+            color: tab.selected ? Theme.accent : Theme.muted
+            font.pixelSize: Theme.size(tab.model.PromptFont, 12)
+            font.bold: tab.selected
+            Accessible.ignored: true
+        }
+    }
+    Rectangle {
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 6 }
+        height: 3
+        radius: 1.5
+        color: Theme.accent
+        visible: tab.selected
+    }
+    border.width: activeFocus ? 2 : 0
+    border.color: Theme.accent
+    TapHandler { onTapped: if (tab.model.enabled) tab.activated() }
+}

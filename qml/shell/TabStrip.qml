@@ -1,0 +1,30 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Corvane
+
+// The row of six tabs. Each press is forwarded to the operation behind it.
+Rectangle {
+    id: strip
+    required property ShellControls shell
+    signal tabActivated(int index)
+    color: Theme.panel
+    implicitHeight: 62
+    Accessible.role: Accessible.PageTabList
+    Accessible.name: qsTr("Sections")
+
+    Row {
+        anchors.fill: parent
+        anchors.margins: 4
+        Repeater {
+            model: [strip.shell.but1, strip.shell.but2, strip.shell.but3, strip.shell.but4, strip.shell.but5, strip.shell.but6]
+            delegate: AppTab {
+                required property TabButton modelData
+                required property int index
+                model: modelData
+                width: (strip.width - 8) / 6
+                height: strip.height - 8
+                onActivated: strip.tabActivated(index)
+            }
+        }
+    }
+}

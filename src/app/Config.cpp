@@ -1,0 +1,133 @@
+#include "app/Config.h"
+
+#include <QSettings>
+
+namespace {
+
+struct Field
+{
+    const char* key;
+    QString Config::*member;
+};
+
+const Field kFields[] = {
+    {"feedServerBase", &Config::feedServerBase},
+    {"memberServerBase", &Config::memberServerBase},
+    {"todayFeed", &Config::todayFeed},
+    {"weekdayFeed", &Config::weekdayFeed},
+    {"firesideFeed", &Config::firesideFeed},
+    {"archiveFeed", &Config::archiveFeed},
+    {"announcementsFeed", &Config::announcementsFeed},
+    {"memberCheck", &Config::memberCheck},
+    {"autoCheck", &Config::autoCheck},
+    {"loginUser", &Config::loginUser},
+    {"supportAddress", &Config::supportAddress},
+};
+
+const Field* findField(const QString& key)
+{
+    for (const auto& f : kFields)
+        if (key == QLatin1String(f.key))
+            return &f;
+    return nullptr;
+}
+
+QUrl join(const QString& base, const QString& path)
+{
+    QString b = base;
+    while (b.endsWith(u'/'))
+        b.chop(1);
+    return QUrl(b + path, QUrl::StrictMode);
+}
+
+} // namespace
+
+QStringList Config::keys()
+{
+    QStringList out;
+    for (const auto& f : kFields)
+        out << QLatin1String(f.key);
+    return out;
+}
+
+QString Config::environmentName(const QString& key)
+{
+    QString out = QStringLiteral("CORVANE_");
+    for (QChar c : key) {
+        if (c.isUpper())
+            out += u'_';
+        out += c.toUpper();
+    }
+    return out;
+}
+
+QString Config::value(const QString& key) const
+{
+    const Field* f = findField(key);
+    return f ? this->*(f->member) : QString();
+}
+
+bool Config::setValue(const QString& key, const QString& value)
+{
+    const Field* f = findField(key);
+    if (!f)
+        return false;
+    this->*(f->member) = value;
+    return true;
+}
+
+std::optional<QString> Config::readFile(const QString& path)
+{
+    QSettings file(path, QSettings::IniFormat);
+    std::optional<QString> unknown;
+    for (const QString& raw : file.allKeys()) {
+        QString key = raw;
+        if (key.startsWith(QStringLiteral("corvane/")))
+            key = key.mid(8);
+        if (!setValue(key, file.value(raw).toString()) && !unknown)
+            unknown = raw;
+    }
+    return unknown;
+}
+
+void Config::readEnvironment()
+{
+    for (const auto& f : kFields) {
+        const QByteArray name = environmentName(QLatin1String(f.key)).toLatin1();
+        if (qEnvironmentVariableIsSet(name.constData()))
+            this->*(f.member) = qEnvironmentVariable(name.constData());
+    }
+}
+
+QUrl Config::feedUrl(const QString& path) const
+{
+    return join(feedServerBase, path);
+}
+
+QUrl Config::memberUrl(const QString& path) const
+{
+    return join(memberServerBase, path);
+}
+
+bool mayCarryCredentials(const QUrl& url)
+{
+    if (!url.isValid())
+        return false;
+    if (url.scheme() == QStringLiteral("https"))
+        return true;
+    if (url.scheme() != QStringLiteral("http"))
+        return false;
+    const QString host = url.host();
+    if (host == QStringLiteral("localhost") || host == QStringLiteral("::1"))
+        return true;
+    const QStringList parts = host.split(u'.');
+    if (parts.size() != 4)
+        return false;
+    for (const QString& part : parts) {
+        bool ok = false;
+        const int n = part.toInt(&ok);
+        if (!ok || n < 0 || n > 255)
+            return false;
+    }
+    return parts.first() == QStringLiteral("127");
+}

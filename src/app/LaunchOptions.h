@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/Config.h"
+
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+// What the app was started with: the settings of the build after the file,
+// the environment and the options have had their say, and the options of
+// headless runs.
+struct LaunchOptions
+{
+    Config config;
+    QString storageDir;     // empty: the platform's private location
+    QString screenshotFile; // empty: none
+    int screenshotAfterMs = 5000;
+    int quitAfterMs = -1;   // below 0: run until closed
+};
+
+struct LaunchError
+{
+    QString message;
+};
+
+// arguments includes the program name, as QCoreApplication::arguments() gives it.
+[[nodiscard]] std::variant<LaunchOptions, LaunchError> parseLaunchOptions(const QStringList& arguments);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "controls/Control.h"
+#include "controls/ImageControl.h"
+#include "controls/Label.h"
+#include "controls/TabButtons.h"
+
+// The window's frame: the splash screen, the tab bar, the busy indicator,
+// the covers and notices, and the panels that slide over the screens.
+class ShellControls : public QObject
+{
+    Q_OBJECT
+    CORVANE_CONTROL(Control, splash);
+    CORVANE_CONTROL(DownloadedButton, but1);
+    CORVANE_CONTROL(SettingsButton, but2);
+    CORVANE_CONTROL(TodayButton, but3);
+    CORVANE_CONTROL(DailyButton, but4);
+    CORVANE_CONTROL(FiresideButton, but5);
+    CORVANE_CONTROL(ArchiveButton, but6);
+    CORVANE_CONTROL(Control, throbber);
+    CORVANE_CONTROL(Control, downcover);
+    CORVANE_CONTROL(Label, danger);
+    CORVANE_CONTROL(Control, offlineview);
+    CORVANE_CONTROL(Label, offlineDescription);
+    CORVANE_CONTROL(Control, todayview);
+    CORVANE_CONTROL(Control, settingsview);
+    CORVANE_CONTROL(Control, refreshview);
+    CORVANE_CONTROL(Control, playerview);
+    CORVANE_CONTROL(Control, loginview);
+    CORVANE_CONTROL(ImageControl, logo1);
+    CORVANE_CONTROL(Label, footer);
+
+public:
+    explicit ShellControls(QObject* parent = nullptr);
+    [[nodiscard]] QList<TabButton*> tabs() const;
+};

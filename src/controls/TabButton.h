@@ -1,0 +1,29 @@
+#pragma once
+
+#include "controls/Control.h"
+
+// A tab of the tab bar. `mode` is "selected" or "unselected"; the look follows it.
+class TabButton : public Control
+{
+    Q_OBJECT
+    CORVANE_PROPERTY(QString, mode, setMode) = QStringLiteral("unselected");
+    CORVANE_PROPERTY(QString, myprompt, setMyprompt);
+    CORVANE_PROPERTY(int, PromptFont, setPromptFont) = 0;
+    // "text" tabs show their caption; "picture" tabs show a programme picture.
+    Q_PROPERTY(QString kind READ kind CONSTANT)
+    Q_PROPERTY(QString icon READ icon CONSTANT)
+
+public:
+    TabButton(QString kind, QString icon, QString prompt, QObject* parent)
+        : Control(parent), m_kind(std::move(kind)), m_icon(std::move(icon))
+    {
+        setMyprompt(prompt);
+    }
+    [[nodiscard]] QString kind() const { return m_kind; }
+    [[nodiscard]] QString icon() const { return m_icon; }
+    [[nodiscard]] bool isSelected() const { return m_mode == QStringLiteral("selected"); }
+
+private:
+    QString m_kind;
+    QString m_icon;
+};
