@@ -1,0 +1,92 @@
+"""Drives the app the way a screen reader does: find the tabs over AT-SPI,
+press the settings tab and read the panel that opens."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+DEADLINE_S = 30
+
+
+def wait_for(what, find):
+    end = time.monotonic() + DEADLINE_S
+    while time.monotonic() < end:
+        found = find()
+        if found is not None:
+            return found
+        time.sleep(0.2)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def app_of(pid):
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def find(node, role, name, showing=True):
+    """Depth-first search for an accessible with this role and name."""
+    try:
+        if node.get_role() == role and node.get_name() == name:
+            if not showing or node.get_state_set().contains(Atspi.StateType.SHOWING):
+                return node
+        for i in range(node.get_child_count()):
+            child = node.get_child_at_index(i)
+            if child is not None:
+                hit = find(child, role, name, showing)
+                if hit is not None:
+                    return hit
+    except gi.repository.GLib.Error:
+        pass  # the tree changed under us; the caller retries
+    return None
+
+
+def press(node):
+    names = [node.get_action_name(i) for i in range(node.get_n_actions())]
+    assert names, f"{node.get_name()} has no action"
+    index = names.index("Press") if "Press" in names else 0
+    assert node.do_action(index), f"the press action of {node.get_name()} failed"
+
+
+def main(binary):
+    storage = tempfile.mkdtemp(prefix="corvane-atspi-")
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    app_process = subprocess.Popen([binary, "--storage", storage, "--quit-after", "60000"], env=env)
+    try:
+        app = wait_for("the app on the accessibility bus", lambda: app_of(app_process.pid))
+        tabs = {}
+        for name in ["Downloads", "Settings", "Today", "Daily", "Fireside", "Archive"]:
+            tabs[name] = wait_for(f"the {name} tab", lambda n=name: find(app, Atspi.Role.PAGE_TAB, n))
+        # The splash screen covers the window for its first seconds.
+        wait_for("the splash to go", lambda: None if find(app, Atspi.Role.PANEL, "CORVANE Radio is starting") else True)
+
+        press(tabs["Settings"])
+        panel = wait_for("the settings panel", lambda: find(app, Atspi.Role.PANEL, "Settings"))
+        heading = find(panel, Atspi.Role.HEADING, "Settings") or find(panel, Atspi.Role.LABEL, "Settings")
+        assert heading is not None, "the panel's heading is not readable"
+        assert tabs["Settings"].get_state_set().contains(Atspi.StateType.CHECKED), "the settings tab is not marked"
+
+        press(tabs["Settings"])
+        wait_for("the settings panel to close", lambda: None if find(app, Atspi.Role.PANEL, "Settings") else True)
+        assert not tabs["Settings"].get_state_set().contains(Atspi.StateType.CHECKED)
+        print("1 passed, 0 failed")
+    finally:
+        app_process.terminate()
+        try:
+            app_process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            app_process.kill()
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

@@ -1,0 +1,122 @@
+#include "AppSingleton.h"
+#include "app/CORVANE_Radio_a.h"
+#include "platform/Platform.h"
+#include "platform/doubles/VirtualClock.h"
+
+#include <QAccessible>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSet>
+#include <QTest>
+#include <gtest/gtest.h>
+
+void qml_register_types_Corvane();
+
+namespace {
+
+class ShellTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { qml_register_types_Corvane(); }
+
+    void SetUp() override
+    {
+        AppSingleton::setInstance(&radio);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Main.qml")));
+        ASSERT_FALSE(engine.rootObjects().isEmpty());
+        window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    QImage grab()
+    {
+        QCoreApplication::processEvents();
+        return window->grabWindow();
+    }
+
+    // The shown item that a screen reader would announce with this role and name.
+    QQuickItem* accessibleItem(const QString& name, QAccessible::Role role = QAccessible::PageTab)
+    {
+        // Walk the visual tree: items made by a Repeater are not QObject children of the window.
+        QList<QQuickItem*> pending{window->contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeFirst();
+            if (!item->isVisible())
+                continue;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(item);
+            if (a && a->role() == role && a->text(QAccessible::Name) == name)
+                return item;
+            pending << item->childItems();
+        }
+        return nullptr;
+    }
+
+    VirtualClock clock;
+    Platform platform{clock};
+    CORVANE_Radio_a radio{platform, Config{}};
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+};
+
+int distinctColours(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+TEST_F(ShellTest, SplashCoversTheWindowForFourSecondsThenTheTabsShow)
+{
+    const QImage splash = grab();
+    ASSERT_FALSE(splash.isNull());
+    EXPECT_GT(distinctColours(splash), 20);
+    const QString splashName = QStringLiteral("CORVANE Radio is starting");
+    EXPECT_NE(accessibleItem(splashName, QAccessible::Pane), nullptr);
+
+    clock.advance(3999);
+    EXPECT_TRUE(radio.shell()->splash()->visible());
+    clock.advance(1);
+    EXPECT_FALSE(radio.shell()->splash()->visible());
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !accessibleItem(splashName, QAccessible::Pane); }));
+    const QImage shell = grab();
+    EXPECT_NE(shell, splash);
+    EXPECT_GT(distinctColours(shell), 20);
+    for (const char* tab : {"Downloads", "Settings", "Today", "Daily", "Fireside", "Archive"})
+        EXPECT_NE(accessibleItem(QString::fromLatin1(tab)), nullptr) << tab;
+}
+
+TEST_F(ShellTest, SettingsTabOpensAndClosesTheSettingsPanel)
+{
+    clock.advance(4000);
+    QQuickItem* tab = accessibleItem(QStringLiteral("Settings"));
+    ASSERT_NE(tab, nullptr);
+    const QPoint centre = tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2)).toPoint();
+
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_TRUE(radio.shell()->settingsview()->visible());
+    EXPECT_EQ(radio.shell()->but2()->mode(), QStringLiteral("selected"));
+    EXPECT_NE(accessibleItem(QStringLiteral("Settings"), QAccessible::Pane), nullptr) << "the panel shows";
+
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_FALSE(radio.shell()->settingsview()->visible());
+    EXPECT_EQ(radio.shell()->but2()->mode(), QStringLiteral("unselected"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !accessibleItem(QStringLiteral("Settings"), QAccessible::Pane); }))
+        << "the panel slides away";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QGuiApplication app(argc, argv);
+    QAccessible::setActive(true);
+    return RUN_ALL_TESTS();
+}
