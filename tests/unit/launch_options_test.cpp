@@ -1,0 +1,114 @@
+#include "app/LaunchOptions.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <variant>
+
+namespace {
+
+QStringList args(std::initializer_list<const char*> list)
+{
+    QStringList out{QStringLiteral("corvane-radio")};
+    for (const char* a : list)
+        out << QString::fromUtf8(a);
+    return out;
+}
+
+class LaunchOptionsTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        for (const char* name : {"CORVANE_FEED_SERVER_BASE", "CORVANE_ARCHIVE_FEED", "CORVANE_QUIT_AFTER", "CORVANE_CONFIG"})
+            qunsetenv(name);
+    }
+    QString writeConfig(const QByteArray& text)
+    {
+        const QString path = dir.filePath(QStringLiteral("corvane.ini"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(LaunchOptionsTest, DefaultsPointAtTheDemoPublisher)
+{
+    auto parsed = parseLaunchOptions(args({}));
+    ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed));
+    const auto& options = std::get<LaunchOptions>(parsed);
+    EXPECT_EQ(options.config.feedUrl(QStringLiteral("/RSS/radio/podcast/guid/x")).toString(),
+              QStringLiteral("http://127.0.0.1:8390/RSS/radio/podcast/guid/x"));
+    EXPECT_EQ(options.config.memberServerBase, QStringLiteral("http://127.0.0.1:8391"));
+    EXPECT_EQ(options.quitAfterMs, -1);
+    EXPECT_TRUE(options.screenshotFile.isEmpty());
+}
+
+TEST_F(LaunchOptionsTest, FileThenEnvironmentThenOptions)
+{
+    const QString file = writeConfig(
+        "[corvane]\nfeedServerBase=http://feeds.example\narchiveFeed=/from-file\nsupportAddress=help@example.org\n");
+    qputenv("CORVANE_ARCHIVE_FEED", "/from-env");
+    qputenv("CORVANE_FEED_SERVER_BASE", "http://env.example");
+    qputenv("CORVANE_QUIT_AFTER", "250");
+    auto parsed = parseLaunchOptions(args({"--config", file.toUtf8().constData(), "--feed-server", "http://127.0.0.1:9000",
+                                           "--set", "todayFeed=/t", "--screenshot", "/tmp/x.png", "--screenshot-after", "10"}));
+    ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed)) << qPrintable(std::get<LaunchError>(parsed).message);
+    const auto& options = std::get<LaunchOptions>(parsed);
+    EXPECT_EQ(options.config.feedServerBase, QStringLiteral("http://127.0.0.1:9000"));
+    EXPECT_EQ(options.config.archiveFeed, QStringLiteral("/from-env"));
+    EXPECT_EQ(options.config.supportAddress, QStringLiteral("help@example.org"));
+    EXPECT_EQ(options.config.todayFeed, QStringLiteral("/t"));
+    EXPECT_EQ(options.quitAfterMs, 250);
+    EXPECT_EQ(options.screenshotFile, QStringLiteral("/tmp/x.png"));
+    EXPECT_EQ(options.screenshotAfterMs, 10);
+}
+
+TEST_F(LaunchOptionsTest, MistakesAreRefusedWithAMessage)
+{
+    const QString unknownKey = writeConfig("feedServer=http://typo.example\n");
+    const std::vector<QStringList> cases = {
+        args({"--config", unknownKey.toUtf8().constData()}),
+        args({"--config", "/nonexistent/corvane.ini"}),
+        args({"--feed-server", "ftp://127.0.0.1"}),
+        args({"--member-server", "not a url"}),
+        args({"--set", "nosuchkey=1"}),
+        args({"--quit-after", "-5"}),
+        args({"--screenshot-after", "soon"}),
+        args({"stray"}),
+    };
+    for (const auto& c : cases) {
+        auto parsed = parseLaunchOptions(c);
+        ASSERT_TRUE(std::holds_alternative<LaunchError>(parsed)) << qPrintable(c.join(u' '));
+        EXPECT_FALSE(std::get<LaunchError>(parsed).message.isEmpty());
+    }
+}
+
+TEST(Config, EnvironmentNames)
+{
+    EXPECT_EQ(Config::environmentName(QStringLiteral("feedServerBase")), QStringLiteral("CORVANE_FEED_SERVER_BASE"));
+    EXPECT_EQ(Config::environmentName(QStringLiteral("loginUser")), QStringLiteral("CORVANE_LOGIN_USER"));
+    EXPECT_EQ(Config::keys().size(), 11);
+}
+
+TEST(Config, CredentialsOnlyOverHttpsOrToThisMachine)
+{
+    const std::vector<std::pair<const char*, bool>> cases = {
+        {"https://members.example/members/loginUser", true},
+        {"http://127.0.0.1:8391/members/loginUser", true},
+        {"http://127.8.9.10/x", true},
+        {"http://localhost:8391/x", true},
+        {"http://[::1]:8391/x", true},
+        {"http://members.example/x", false},
+        {"http://127.0.0.1.example/x", false},
+        {"http://10.0.0.1/x", false},
+        {"ftp://127.0.0.1/x", false},
+        {"", false},
+    };
+    for (const auto& [url, allowed] : cases)
+        EXPECT_EQ(mayCarryCredentials(QUrl(QString::fromLatin1(url))), allowed) << url;
+}
+
+} // namespace
