@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+enum class DownloadFailureKind {
+    UnsupportedUrl, // not an http or https address; no request was made
+    Network,        // connection refused or lost, name not resolved, TLS failure, ...
+    HttpStatus,     // the server answered with a status outside 2xx
+    Stalled,        // no bytes arrived within the stall timeout
+    Incomplete,     // the body ended before the length the server announced
+    WriteFailed,    // the part file could not be written in full (disk full, no permission, ...)
+};
+
+struct DownloadFailure
+{
+    DownloadFailureKind kind = DownloadFailureKind::Network;
+    int httpStatus = 0; // the status code for HttpStatus, otherwise 0
+};
+
+// Streams response bodies into files. A transfer writes to a part file of its
+// own beside the final path and renames it over the final path only once the
+// whole body is on disk, so an existing file survives any failed transfer.
+// Every handler runs later on the event thread, never inside start() or cancel().
+class Downloader
+{
+public:
+    using DownloadId = quint64; // never 0
+    // total is -1 when the server announces no length. When it runs, the first
+    // `loaded` bytes are already in the part file (reports are coalesced, not
+    // one per network packet); the last report before completion has all bytes.
+    using ProgressHandler = std::function<void(qint64 loaded, qint64 total)>;
+    using CompleteHandler = std::function<void()>;
+    using FailureHandler = std::function<void(const DownloadFailure& failure)>;
+
+    virtual ~Downloader() = default;
+
+    virtual DownloadId start(const QUrl& url, const QString& finalPath, ProgressHandler onProgress,
+                             CompleteHandler onComplete, FailureHandler onFailure) = 0;
+    // Stops the transfer and removes its part file; no handler runs afterwards.
+    // Unknown or finished ids are ignored.
+    virtual void cancel(DownloadId id) = 0;
+    // Where the transfer's bytes accumulate until completion (for reading a
+    // stream while it arrives); empty for unknown or finished ids.
+    [[nodiscard]] virtual QString partPath(DownloadId id) const = 0;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/XmlDecoder.h"
+#include "platform/XmlNode.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <utility>
+
+enum class HttpFailureKind {
+    UnsupportedUrl, // not an http or https address; no request was made
+    Network,        // connection refused or lost, name not resolved, TLS failure, ...
+    HttpStatus,     // the server answered with a status outside 2xx
+    Timeout,        // nothing arrived within the transfer timeout
+    TooLarge,       // the answer exceeded the size limit and was abandoned
+    BadDocument,    // the answer is not an acceptable XML document
+};
+
+struct HttpFailure
+{
+    HttpFailureKind kind = HttpFailureKind::Network;
+    int httpStatus = 0; // the status code for HttpStatus, otherwise 0
+};
+
+// How an answer whose document was refused is reported.
+[[nodiscard]] inline HttpFailure documentFailure(XmlDecodeError error)
+{
+    return {error == XmlDecodeError::TooLarge ? HttpFailureKind::TooLarge : HttpFailureKind::BadDocument};
+}
+
+// Form fields of a POST, sent as application/x-www-form-urlencoded in this order.
+using HttpFormFields = QList<std::pair<QString, QString>>;
+
+// Requests whose answers are XML documents, delivered decoded. Every answer
+// and failure arrives later on the event thread, never inside get() or post();
+// exactly one of the two handlers runs, unless the request is cancelled first.
+class HttpClient
+{
+public:
+    using RequestId = quint64; // never 0
+    using AnswerHandler = std::function<void(const XmlNode& root)>; // root: the document element
+    using FailureHandler = std::function<void(const HttpFailure& failure)>;
+
+    virtual ~HttpClient() = default;
+
+    virtual RequestId get(const QUrl& url, AnswerHandler onAnswer, FailureHandler onFailure) = 0;
+    // The fields travel in the body only; they may hold credentials, so they are never logged.
+    virtual RequestId post(const QUrl& url, const HttpFormFields& fields, AnswerHandler onAnswer,
+                           FailureHandler onFailure) = 0;
+    // After this no handler of the request runs. Unknown or finished ids are ignored.
+    virtual void cancel(RequestId id) = 0;
+};

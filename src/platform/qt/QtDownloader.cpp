@@ -1,0 +1,217 @@
+#include "platform/qt/QtDownloader.h"
+
+#include "platform/qt/DownloadPartFile.h"
+#include "platform/qt/HttpLogging.h"
+#include "platform/qt/HttpUrl.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+namespace {
+
+DownloadFailureKind failureKindOf(QNetworkReply::NetworkError error, bool endedShort)
+{
+    // Only the transfer timeout aborts a reply we still listen to.
+    if (error == QNetworkReply::OperationCanceledError)
+        return DownloadFailureKind::Stalled;
+    if (error == QNetworkReply::RemoteHostClosedError && endedShort)
+        return DownloadFailureKind::Incomplete;
+    return DownloadFailureKind::Network;
+}
+
+} // namespace
+
+QtDownloader::QtDownloader(DownloaderSettings settings)
+    : m_settings(settings)
+    , m_network(std::make_unique<QNetworkAccessManager>())
+{
+}
+
+QtDownloader::~QtDownloader()
+{
+    while (!m_transfers.empty())
+        cancel(m_transfers.begin()->first); // removes each part file
+}
+
+Downloader::DownloadId QtDownloader::start(const QUrl& url, const QString& finalPath, ProgressHandler onProgress,
+                                           CompleteHandler onComplete, FailureHandler onFailure)
+{
+    const DownloadId id = m_nextId++;
+    auto transfer = std::make_unique<Transfer>();
+    transfer->finalPath = finalPath;
+    // One part file per transfer: a restart never writes into a transfer still running.
+    transfer->partPath = finalPath + u'.' + QString::number(id) + u".part";
+    transfer->onProgress = std::move(onProgress);
+    transfer->onComplete = std::move(onComplete);
+    transfer->onFailure = std::move(onFailure);
+    Transfer& added = *m_transfers.emplace(id, std::move(transfer)).first->second;
+
+    if (!isFetchableUrl(url) || finalPath.isEmpty()) {
+        qCDebug(lcNet) << "refused download of" << loggableUrl(url);
+        QMetaObject::invokeMethod(
+            m_network.get(), [this, id] { fail(id, {DownloadFailureKind::UnsupportedUrl}); }, Qt::QueuedConnection);
+        return id;
+    }
+
+    qCDebug(lcNet) << "download" << id << "of" << loggableUrl(url);
+    QNetworkRequest request(url);
+    request.setTransferTimeout(m_settings.stallTimeoutMs);
+    // The file must be the body byte for byte, and its length must match Content-Length.
+    request.setRawHeader(QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity"));
+    // The read buffer bounds memory on HTTP/1.1; stay there rather than rely on HTTP/2 flow control.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    QNetworkReply* reply = m_network->get(request);
+    reply->setReadBufferSize(m_settings.readBufferBytes);
+    added.reply = reply;
+    added.progressTimer = new QTimer(reply);
+    added.progressTimer->setSingleShot(true);
+    added.progressTimer->setInterval(m_settings.progressIntervalMs);
+    QObject::connect(added.progressTimer, &QTimer::timeout, reply, [this, id] { reportProgress(id); });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this, id] { onMetaData(id); });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, id] { onReadyRead(id); });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, id] { onFinished(id); });
+    return id;
+}
+
+void QtDownloader::cancel(DownloadId id)
+{
+    if (take(id))
+        qCDebug(lcNet) << "cancelled download" << id;
+}
+
+QString QtDownloader::partPath(DownloadId id) const
+{
+    const auto it = m_transfers.find(id);
+    return it == m_transfers.end() ? QString() : it->second->partPath;
+}
+
+void QtDownloader::onMetaData(DownloadId id)
+{
+    const auto it = m_transfers.find(id);
+    if (it == m_transfers.end())
+        return;
+    Transfer& transfer = *it->second;
+    const int status = transfer.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status > 299 || transfer.part)
+        return; // error pages are not written; their status fails the transfer when it ends
+    if (!openPart(transfer))
+        fail(id, {DownloadFailureKind::WriteFailed});
+}
+
+void QtDownloader::onReadyRead(DownloadId id)
+{
+    const auto it = m_transfers.find(id);
+    if (it == m_transfers.end())
+        return;
+    Transfer& transfer = *it->second;
+    if (!writeAvailable(transfer)) {
+        fail(id, {DownloadFailureKind::WriteFailed});
+        return;
+    }
+    if (transfer.part && !transfer.progressTimer->isActive())
+        transfer.progressTimer->start();
+}
+
+void QtDownloader::onFinished(DownloadId id)
+{
+    const auto it = m_transfers.find(id);
+    if (it == m_transfers.end())
+        return;
+    Transfer& transfer = *it->second;
+    QNetworkReply* reply = transfer.reply;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+        fail(id, {DownloadFailureKind::HttpStatus, status.toInt()});
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        qCDebug(lcNet) << "download" << id << "failed:" << reply->error();
+        const bool endedShort = transfer.total >= 0 && transfer.part->written() < transfer.total;
+        fail(id, {failureKindOf(reply->error(), endedShort)});
+        return;
+    }
+    if ((!transfer.part && !openPart(transfer)) || !writeAvailable(transfer)) {
+        fail(id, {DownloadFailureKind::WriteFailed});
+        return;
+    }
+    if (transfer.total >= 0 && transfer.part->written() != transfer.total) {
+        fail(id, {DownloadFailureKind::Incomplete});
+        return;
+    }
+    transfer.progressTimer->stop();
+    if (reportProgress(id))
+        complete(id);
+}
+
+bool QtDownloader::openPart(Transfer& transfer)
+{
+    const QVariant length = transfer.reply->header(QNetworkRequest::ContentLengthHeader);
+    transfer.total = length.isValid() ? length.toLongLong() : -1;
+    transfer.part = std::make_unique<DownloadPartFile>(transfer.partPath);
+    return transfer.part->open();
+}
+
+bool QtDownloader::writeAvailable(Transfer& transfer)
+{
+    const QByteArray data = transfer.reply->readAll();
+    if (!transfer.part)
+        return true; // the body of an error page
+    return data.isEmpty() || transfer.part->write(data);
+}
+
+bool QtDownloader::reportProgress(DownloadId id)
+{
+    const auto it = m_transfers.find(id);
+    if (it == m_transfers.end())
+        return false;
+    const Transfer& transfer = *it->second;
+    if (transfer.onProgress && transfer.part)
+        transfer.onProgress(transfer.part->written(), transfer.total);
+    return m_transfers.find(id) != m_transfers.end();
+}
+
+void QtDownloader::complete(DownloadId id)
+{
+    const auto it = m_transfers.find(id);
+    if (!it->second->part->commit(it->second->finalPath)) {
+        fail(id, {DownloadFailureKind::WriteFailed});
+        return;
+    }
+    qCDebug(lcNet) << "download" << id << "complete," << it->second->part->written() << "bytes";
+    const std::unique_ptr<Transfer> transfer = take(id);
+    if (transfer->onComplete)
+        transfer->onComplete();
+}
+
+void QtDownloader::fail(DownloadId id, DownloadFailure failure)
+{
+    std::unique_ptr<Transfer> transfer = take(id);
+    if (!transfer)
+        return;
+    qCDebug(lcNet) << "download" << id << "failed, kind" << int(failure.kind) << "status" << failure.httpStatus;
+    transfer->part.reset(); // removes the part file before anyone hears of the failure
+    if (transfer->onFailure)
+        transfer->onFailure(failure);
+}
+
+// Detaches a transfer: its reply is stopped and released. Dropping the result
+// removes the part file unless it was committed.
+std::unique_ptr<QtDownloader::Transfer> QtDownloader::take(DownloadId id)
+{
+    const auto it = m_transfers.find(id);
+    if (it == m_transfers.end())
+        return nullptr;
+    std::unique_ptr<Transfer> transfer = std::move(it->second);
+    m_transfers.erase(it);
+    if (transfer->reply != nullptr) {
+        QObject::disconnect(transfer->reply, nullptr, nullptr, nullptr);
+        transfer->progressTimer->stop();
+        transfer->reply->abort();
+        transfer->reply->deleteLater();
+        transfer->reply = nullptr;
+        transfer->progressTimer = nullptr;
+    }
+    return transfer;
+}

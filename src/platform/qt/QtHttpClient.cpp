@@ -1,0 +1,162 @@
+#include "platform/qt/QtHttpClient.h"
+
+#include "platform/qt/HttpForm.h"
+#include "platform/qt/HttpLogging.h"
+#include "platform/qt/HttpUrl.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace {
+
+// What the network layer may hold for us before we read it.
+constexpr qint64 readBufferBytes = 256 * 1024;
+
+} // namespace
+
+QtHttpClient::QtHttpClient(HttpClientSettings settings)
+    : m_settings(settings)
+    , m_decoder(settings.limits)
+    , m_network(std::make_unique<QNetworkAccessManager>())
+{
+}
+
+QtHttpClient::~QtHttpClient()
+{
+    for (auto& [id, pending] : m_pending) {
+        if (pending.reply != nullptr)
+            QObject::disconnect(pending.reply, nullptr, nullptr, nullptr);
+    }
+    m_pending.clear();
+}
+
+HttpClient::RequestId QtHttpClient::get(const QUrl& url, AnswerHandler onAnswer, FailureHandler onFailure)
+{
+    return send(url, std::nullopt, std::move(onAnswer), std::move(onFailure));
+}
+
+HttpClient::RequestId QtHttpClient::post(const QUrl& url, const HttpFormFields& fields, AnswerHandler onAnswer,
+                                         FailureHandler onFailure)
+{
+    return send(url, encodeForm(fields), std::move(onAnswer), std::move(onFailure));
+}
+
+HttpClient::RequestId QtHttpClient::send(const QUrl& url, const std::optional<QByteArray>& formBody,
+                                         AnswerHandler onAnswer, FailureHandler onFailure)
+{
+    const RequestId id = m_nextId++;
+    Pending& pending = m_pending[id];
+    pending.onAnswer = std::move(onAnswer);
+    pending.onFailure = std::move(onFailure);
+
+    if (!isFetchableUrl(url)) {
+        qCDebug(lcNet) << "refused address" << loggableUrl(url);
+        // Still asynchronous, like every other outcome; the manager as context
+        // drops the call if the client is gone by then.
+        QMetaObject::invokeMethod(
+            m_network.get(), [this, id] { fail(id, {HttpFailureKind::UnsupportedUrl}); }, Qt::QueuedConnection);
+        return id;
+    }
+
+    QNetworkRequest request(url);
+    request.setTransferTimeout(m_settings.transferTimeoutMs);
+    if (formBody) {
+        qCDebug(lcNet) << "POST" << loggableUrl(url);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+        pending.reply = m_network->post(request, *formBody);
+    } else {
+        qCDebug(lcNet) << "GET" << loggableUrl(url);
+        pending.reply = m_network->get(request);
+    }
+    QNetworkReply* reply = pending.reply;
+    reply->setReadBufferSize(readBufferBytes);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this, id] { onMetaData(id); });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, id] { onReadyRead(id); });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, id] { onFinished(id); });
+    return id;
+}
+
+void QtHttpClient::cancel(RequestId id)
+{
+    if (take(id))
+        qCDebug(lcNet) << "cancelled request" << id;
+}
+
+void QtHttpClient::onMetaData(RequestId id)
+{
+    const auto it = m_pending.find(id);
+    if (it == m_pending.end())
+        return;
+    const QVariant length = it->second.reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > m_settings.limits.maxBytes)
+        fail(id, {HttpFailureKind::TooLarge});
+}
+
+void QtHttpClient::onReadyRead(RequestId id)
+{
+    const auto it = m_pending.find(id);
+    if (it == m_pending.end())
+        return;
+    Pending& pending = it->second;
+    pending.body += pending.reply->readAll();
+    if (pending.body.size() > m_settings.limits.maxBytes)
+        fail(id, {HttpFailureKind::TooLarge});
+}
+
+void QtHttpClient::onFinished(RequestId id)
+{
+    const auto it = m_pending.find(id);
+    if (it == m_pending.end())
+        return;
+    QNetworkReply* reply = it->second.reply;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+        fail(id, {HttpFailureKind::HttpStatus, status.toInt()});
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        qCDebug(lcNet) << "request" << id << "failed:" << reply->error();
+        // Only the transfer timeout aborts a reply we still listen to.
+        fail(id, {reply->error() == QNetworkReply::OperationCanceledError ? HttpFailureKind::Timeout
+                                                                          : HttpFailureKind::Network});
+        return;
+    }
+    it->second.body += reply->readAll(); // whatever arrived with the end of the transfer
+    std::optional<Pending> pending = take(id);
+    XmlDecodeResult decoded = m_decoder.decode(pending->body);
+    if (!decoded.ok()) {
+        qCDebug(lcNet) << "request" << id << "answer refused:" << int(decoded.error);
+        pending->onFailure(documentFailure(decoded.error));
+        return;
+    }
+    pending->onAnswer(decoded.root);
+}
+
+void QtHttpClient::fail(RequestId id, HttpFailure failure)
+{
+    std::optional<Pending> pending = take(id);
+    if (!pending)
+        return;
+    qCDebug(lcNet) << "request" << id << "failed, kind" << int(failure.kind) << "status" << failure.httpStatus;
+    pending->onFailure(failure);
+}
+
+// Detaches a request: its reply is stopped and released, and the handlers are
+// the caller's to run (or drop). Run nothing of this client after a handler:
+// the handler may have destroyed it.
+std::optional<QtHttpClient::Pending> QtHttpClient::take(RequestId id)
+{
+    const auto it = m_pending.find(id);
+    if (it == m_pending.end())
+        return std::nullopt;
+    Pending pending = std::move(it->second);
+    m_pending.erase(it);
+    if (pending.reply != nullptr) {
+        QObject::disconnect(pending.reply, nullptr, nullptr, nullptr);
+        pending.reply->abort();
+        pending.reply->deleteLater();
+        pending.reply = nullptr;
+    }
+    return pending;
+}
