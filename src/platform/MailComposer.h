@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct MailDraft
+{
+    QString subject;
+    QStringList recipients; // plain addresses, "name@example.org"
+    QString htmlBody;
+};
+
+enum class MailDraftStatus {
+    Opened,           // handed to the mail program; whether it is sent is not known
+    NotAvailable,     // no mail program on this device
+    InvalidRecipient, // a recipient is not a plain address; nothing was opened
+    LaunchFailed,
+};
+
+// Opens a new message in the user's mail program for the user to complete and send.
+class MailComposer
+{
+public:
+    virtual ~MailComposer() = default;
+    [[nodiscard]] virtual bool canSendMail() const = 0;
+    virtual MailDraftStatus openDraft(const MailDraft& draft) = 0;
+};
+
+// A plain address, one a mail program cannot take for an option or for a
+// mailto: address with extra fields: letters, digits and ._+- before the '@',
+// dot-separated labels of letters, digits and '-' after it, no leading '-'.
+[[nodiscard]] bool isPlainMailAddress(const QString& address);
