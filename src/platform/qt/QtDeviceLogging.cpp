@@ -1,0 +1,3 @@
+#include "platform/qt/QtDeviceLogging.h"
+
+Q_LOGGING_CATEGORY(lcDevice, "corvane.platform.device", QtInfoMsg)
