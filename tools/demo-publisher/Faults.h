@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Misbehaviour asked for by one request, so that tests can show how the app
+// copes. Written as comma-separated terms, e.g. "slow:200,rate:20000":
+//   slow:MS      wait MS before answering
+//   rate:BPS     send the body at BPS bytes a second
+//   drop:N       reset the connection after N body bytes
+//   short:N      announce the full Content-Length, send N bytes, close
+//   nolength     no Content-Length; the body ends when the connection closes
+//   chunked      no Content-Length; chunked transfer encoding
+//   stall:MS     send the headers, then nothing for MS, then close
+//   malformed    an XML document that is not well-formed
+//   truncated    an XML document cut off half-way (with a matching Content-Length)
+//   500          answer 500 Internal Server Error
+// Waits are capped at a minute, so no request holds the server for long.
+struct Faults
+{
+    int slowMs = 0;
+    long long rate = 0;
+    std::optional<long long> dropAfter;
+    std::optional<long long> shortAfter;
+    bool noLength = false;
+    bool chunked = false;
+    int stallMs = 0;
+    bool malformed = false;
+    bool truncated = false;
+    bool serverError = false;
+
+    // Adds the terms of another request part (a path prefix and a query may both give some).
+    void merge(const Faults& other);
+};
+
+// std::nullopt for an unknown term or a bad number.
+[[nodiscard]] std::optional<Faults> parseFaults(std::string_view text);
+
+// A request path with its fault prefix ("/fault/TERMS/...") taken off.
+struct FaultRoute
+{
+    std::string path;
+    Faults faults;
+};
+
+// std::nullopt when the prefix holds a bad term.
+[[nodiscard]] std::optional<FaultRoute> splitFaultPrefix(std::string_view path);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Catalogue.h"
+#include "FeedWriter.h"
+#include "MemberDirectory.h"
+#include "RequestLog.h"
+
+#include <QString>
+
+// What both servers share. Everything but the log is fixed before the
+// servers start, so their threads only read it.
+struct Publisher
+{
+    Catalogue catalogue;
+    MemberDirectory members;
+    QString dataDir;
+    PublisherAddresses addresses;
+    RequestLog log;
+};
