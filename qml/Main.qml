@@ -15,7 +15,7 @@ Window {
     color: Theme.night
     title: "CORVANE Radio"
 
-    readonly property ShellControls shell: App.shell
+    readonly property ShellModel shell: App.shell
 
     Item {
         id: frame
@@ -102,5 +102,9 @@ Window {
     Splash {
         anchors.fill: parent
         visible: window.shell.splash.visible
+    }
+
+    DialogView {
+        anchors.fill: parent
     }
 }

@@ -1,8 +1,16 @@
+#include "AppSingleton.h"
 #include "app/CORVANE_Radio_a.h"
 #include "app/LaunchOptions.h"
 #include "platform/Platform.h"
+#include "platform/qt/QtAppStorage.h"
+#include "platform/qt/QtBrowser.h"
 #include "platform/qt/QtClock.h"
-#include "AppSingleton.h"
+#include "platform/qt/QtDeviceServices.h"
+#include "platform/qt/QtDownloader.h"
+#include "platform/qt/QtHttpClient.h"
+#include "platform/qt/QtMailComposer.h"
+#include "platform/qt/QtScreen.h"
+#include "platform/qt/QtSecureStore.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -18,15 +26,32 @@ void qml_register_types_Corvane();
 namespace {
 
 // Writes a PNG of the window for headless checks; the app goes on running.
-void scheduleScreenshot(QQmlApplicationEngine& engine, const LaunchOptions& options)
+void scheduleScreenshot(QQuickWindow* window, const LaunchOptions& options)
 {
     if (options.screenshotFile.isEmpty())
         return;
-    QTimer::singleShot(options.screenshotAfterMs, &engine, [&engine, file = options.screenshotFile] {
-        const auto roots = engine.rootObjects();
-        auto* window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
-        if (!window || !window->grabWindow().save(file))
+    QTimer::singleShot(options.screenshotAfterMs, window, [window, file = options.screenshotFile] {
+        if (!window->grabWindow().save(file))
             std::fprintf(stderr, "Could not write the screenshot %s\n", qPrintable(file));
+    });
+}
+
+// The window's size is the screen the app lays itself out for.
+void followWindow(QQuickWindow* window, QtScreen& screen)
+{
+    const auto update = [window, &screen] { screen.setWindowSize(window->size()); };
+    update();
+    QObject::connect(window, &QWindow::widthChanged, window, update);
+    QObject::connect(window, &QWindow::heightChanged, window, update);
+}
+
+void followApplicationState(QtDeviceServices& device)
+{
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &device, [&device](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            device.notifyMaximized();
+        else
+            device.notifyMinimized();
     });
 }
 
@@ -48,19 +73,35 @@ int main(int argc, char** argv)
 
     // The composition root: the Qt implementations of the platform layer.
     QtClock clock;
-    Platform platform{clock};
+    auto storage = QtAppStorage::open(options.storageDir);
+    if (!storage) {
+        std::fprintf(stderr, "Cannot create the storage directory %s\n", qPrintable(options.storageDir));
+        return 1;
+    }
+    QtHttpClient http;
+    QtDownloader downloader;
+    QtScreen screen;
+    QtSecureStore secureStore;
+    QtDeviceServices device(clock, storage->directory());
+    QtMailComposer mail;
+    QtBrowser browser;
+    Platform platform{clock, http, downloader, *storage, screen, secureStore, device, mail, browser};
 
     CORVANE_Radio_a radio(platform, options.config);
     AppSingleton::setInstance(&radio);
+    DialogSingleton::setInstance(device.dialogHost());
 
     qml_register_types_Corvane();
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Main.qml")));
-    if (engine.rootObjects().isEmpty())
+    auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    if (!window)
         return 1;
 
-    scheduleScreenshot(engine, options);
+    followWindow(window, screen);
+    followApplicationState(device);
+    scheduleScreenshot(window, options);
     if (options.quitAfterMs >= 0)
         QTimer::singleShot(options.quitAfterMs, &app, &QCoreApplication::quit);
     return app.exec();

@@ -4,7 +4,7 @@ import Corvane
 // A panel that slides in from the right while its control is visible.
 Rectangle {
     id: panel
-    required property Control control
+    required property ControlModel control
     property alias title: heading.text
     default property alias content: body.data
     color: Theme.panel

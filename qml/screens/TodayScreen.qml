@@ -4,7 +4,7 @@ import Corvane
 // Today's programme. Its contents come with the today feed.
 Item {
     id: screen
-    required property ShellControls shell
+    required property ShellModel shell
     visible: shell.todayview.visible
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Today")

@@ -6,7 +6,7 @@ import Corvane
 // the look follows the control's mode, which the logic sets.
 Rectangle {
     id: tab
-    required property TabButton model
+    required property TabModel model
     signal activated()
 
     readonly property bool selected: model.mode === "selected"

@@ -4,7 +4,7 @@ import Corvane
 // A notice over the content: the offline notice and the low-memory cover.
 Rectangle {
     id: cover
-    required property Control control
+    required property ControlModel control
     property alias text: message.text
     property alias heading: title.text
     visible: control.visible

@@ -5,7 +5,7 @@ import Corvane
 // The row of six tabs. Each press is forwarded to the operation behind it.
 Rectangle {
     id: strip
-    required property ShellControls shell
+    required property ShellModel shell
     signal tabActivated(int index)
     color: Theme.panel
     implicitHeight: 62
@@ -18,7 +18,7 @@ Rectangle {
         Repeater {
             model: [strip.shell.but1, strip.shell.but2, strip.shell.but3, strip.shell.but4, strip.shell.but5, strip.shell.but6]
             delegate: AppTab {
-                required property TabButton modelData
+                required property TabModel modelData
                 required property int index
                 model: modelData
                 width: (strip.width - 8) / 6

@@ -1,6 +1,14 @@
 #pragma once
 
+class AppStorage;
+class Browser;
 class Clock;
+class DeviceServices;
+class Downloader;
+class HttpClient;
+class MailComposer;
+class Screen;
+class SecureStore;
 
 // The runtime services the logic uses, built by the composition root (the Qt
 // implementations) or by a test (the doubles). The logic holds references
@@ -8,4 +16,12 @@ class Clock;
 struct Platform
 {
     Clock& clock;
+    HttpClient& http;
+    Downloader& downloader;
+    AppStorage& storage;
+    Screen& screen;
+    SecureStore& secureStore;
+    DeviceServices& device;
+    MailComposer& mail;
+    Browser& browser;
 };

@@ -14,3 +14,15 @@ CORVANE_Radio_a* AppSingleton::create(QQmlEngine*, QJSEngine*)
     QJSEngine::setObjectOwnership(s_instance, QJSEngine::CppOwnership);
     return s_instance;
 }
+
+void DialogSingleton::setInstance(DialogHost* host)
+{
+    s_instance = host;
+}
+
+DialogHost* DialogSingleton::create(QQmlEngine*, QJSEngine*)
+{
+    Q_ASSERT(s_instance);
+    QJSEngine::setObjectOwnership(s_instance, QJSEngine::CppOwnership);
+    return s_instance;
+}

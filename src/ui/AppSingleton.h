@@ -6,6 +6,7 @@
 #include "controls/ListControl.h"
 #include "controls/SliderControl.h"
 #include "controls/ToggleControl.h"
+#include "platform/qt/DialogHost.h"
 
 #include <QtQml/qqml.h>
 
@@ -29,24 +30,42 @@ private:
     static inline CORVANE_Radio_a* s_instance = nullptr;
 };
 
-// The control types: views declare typed properties of them, only the logic makes them.
-#define CORVANE_QML_CONTROL(Type)                       \
+// The dialog host of the device services as the singleton DialogModel, shown by DialogView.
+struct DialogSingleton
+{
+    Q_GADGET
+    QML_FOREIGN(DialogHost)
+    QML_SINGLETON
+    QML_NAMED_ELEMENT(DialogModel)
+
+public:
+    static void setInstance(DialogHost* host);
+    static DialogHost* create(QQmlEngine* qml, QJSEngine* js);
+
+private:
+    static inline DialogHost* s_instance = nullptr;
+};
+
+// The control types: views declare typed properties of them, only the logic
+// makes them. Their QML names end in "Model" so that they never shadow Quick
+// Controls' Control, Label and Button.
+#define CORVANE_QML_CONTROL(Type, QmlName)                \
     struct Type##Foreign                                  \
     {                                                     \
         Q_GADGET                                          \
         QML_FOREIGN(Type)                                 \
-        QML_NAMED_ELEMENT(Type)                           \
+        QML_NAMED_ELEMENT(QmlName)                        \
         QML_UNCREATABLE("Controls come from App.")        \
     }
 
-CORVANE_QML_CONTROL(Control);
-CORVANE_QML_CONTROL(Label);
-CORVANE_QML_CONTROL(Button);
-CORVANE_QML_CONTROL(ImageControl);
-CORVANE_QML_CONTROL(SliderControl);
-CORVANE_QML_CONTROL(ToggleControl);
-CORVANE_QML_CONTROL(ListControl);
-CORVANE_QML_CONTROL(TabButton);
-CORVANE_QML_CONTROL(ShellControls);
+CORVANE_QML_CONTROL(Control, ControlModel);
+CORVANE_QML_CONTROL(Label, LabelModel);
+CORVANE_QML_CONTROL(Button, ButtonModel);
+CORVANE_QML_CONTROL(ImageControl, ImageModel);
+CORVANE_QML_CONTROL(SliderControl, SliderModel);
+CORVANE_QML_CONTROL(ToggleControl, ToggleModel);
+CORVANE_QML_CONTROL(ListControl, ListControlModel);
+CORVANE_QML_CONTROL(TabButton, TabModel);
+CORVANE_QML_CONTROL(ShellControls, ShellModel);
 
 #undef CORVANE_QML_CONTROL

@@ -1,7 +1,7 @@
 #include "AppSingleton.h"
 #include "app/CORVANE_Radio_a.h"
-#include "platform/Platform.h"
-#include "platform/doubles/VirtualClock.h"
+#include "platform/qt/DialogHost.h"
+#include "support/FakePlatform.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -24,6 +24,7 @@ protected:
     void SetUp() override
     {
         AppSingleton::setInstance(&radio);
+        DialogSingleton::setInstance(&dialogs);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Main.qml")));
         ASSERT_FALSE(engine.rootObjects().isEmpty());
@@ -55,9 +56,10 @@ protected:
         return nullptr;
     }
 
-    VirtualClock clock;
-    Platform platform{clock};
-    CORVANE_Radio_a radio{platform, Config{}};
+    FakePlatform fakes;
+    VirtualClock& clock = fakes.clock;
+    CORVANE_Radio_a radio{fakes.platform, Config{}};
+    DialogHost dialogs{clock};
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;
 };
@@ -109,6 +111,24 @@ TEST_F(ShellTest, SettingsTabOpensAndClosesTheSettingsPanel)
     EXPECT_EQ(radio.shell()->but2()->mode(), QStringLiteral("unselected"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !accessibleItem(QStringLiteral("Settings"), QAccessible::Pane); }))
         << "the panel slides away";
+}
+
+TEST_F(ShellTest, DialogHostShowsAPostedDialogAndReportsTheButton)
+{
+    clock.advance(4000);
+    int dismissed = 0;
+    dialogs.showConfirm(QStringLiteral("No Connection Found!"), QStringLiteral("You are offline."), QStringLiteral("OK"),
+                        [&] { ++dismissed; });
+    clock.runPending();
+    QQuickItem* box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (box = accessibleItem(QStringLiteral("No Connection Found!"), QAccessible::Dialog)); }));
+    QQuickItem* ok = accessibleItem(QStringLiteral("OK"), QAccessible::Button);
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
+    clock.runPending();
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_FALSE(dialogs.isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !accessibleItem(QStringLiteral("No Connection Found!"), QAccessible::Dialog); }));
 }
 
 } // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/Platform.h"
+#include "platform/doubles/FakeAppStorage.h"
+#include "platform/doubles/FakeBrowser.h"
+#include "platform/doubles/FakeDeviceServices.h"
+#include "platform/doubles/FakeDownloader.h"
+#include "platform/doubles/FakeHttpClient.h"
+#include "platform/doubles/FakeMailComposer.h"
+#include "platform/doubles/FakeScreen.h"
+#include "platform/doubles/FakeSecureStore.h"
+#include "platform/doubles/VirtualClock.h"
+
+// Every double of the platform layer, on one virtual clock, ready to hand to the app.
+struct FakePlatform
+{
+    VirtualClock clock;
+    FakeHttpClient http;
+    FakeDownloader downloader;
+    FakeAppStorage storage;
+    FakeScreen screen;
+    FakeSecureStore secureStore{clock};
+    FakeDeviceServices device;
+    FakeMailComposer mail;
+    FakeBrowser browser;
+    Platform platform{clock, http, downloader, storage, screen, secureStore, device, mail, browser};
+};
