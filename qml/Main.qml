@@ -16,6 +16,7 @@ Window {
     title: "CORVANE Radio"
 
     readonly property ShellModel shell: App.shell
+    Component.onCompleted: App.init()
 
     Item {
         id: frame
@@ -51,9 +52,10 @@ Window {
             id: content
             anchors { left: parent.left; right: parent.right; top: tabs.bottom; bottom: footer.top }
             clip: true
-            TodayScreen { anchors.fill: parent; shell: window.shell }
+            TodayScreen { anchors.fill: parent; today: App.today; fonts: App.fonts }
             Cover {
                 anchors.fill: parent
+                visible: window.shell.offlineview.visible && !App.catalogue.bookmarkList.visible
                 control: window.shell.offlineview
                 heading: "No Connection Found!"
                 text: window.shell.offlineDescription.text

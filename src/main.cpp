@@ -11,6 +11,7 @@
 #include "platform/qt/QtMailComposer.h"
 #include "platform/qt/QtScreen.h"
 #include "platform/qt/QtSecureStore.h"
+#include "platform/qt/QtSqlDatabase.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -85,7 +86,7 @@ int main(int argc, char** argv)
     QtDeviceServices device(clock, storage->directory());
     QtMailComposer mail;
     QtBrowser browser;
-    Platform platform{clock, http, downloader, *storage, screen, secureStore, device, mail, browser};
+    Platform platform{clock, http, downloader, *storage, screen, secureStore, device, mail, browser, &QtSqlDatabase::open};
 
     CORVANE_Radio_a radio(platform, options.config);
     AppSingleton::setInstance(&radio);

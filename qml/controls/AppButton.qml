@@ -7,6 +7,7 @@ import Corvane
 Button {
     id: control
     property color tint: Theme.accent
+    property color ink: Theme.night
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: control.clicked()
@@ -15,7 +16,7 @@ Button {
     contentItem: Text {
         text: control.text
         font: control.font
-        color: control.enabled ? Theme.night : Theme.muted
+        color: control.enabled ? control.ink : Theme.muted
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         textFormat: Text.PlainText

@@ -1,32 +1,108 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Corvane
 
-// Today's programme. Its contents come with the today feed.
+// Today's programme: its title and description, the play button and the today download control.
 Item {
     id: screen
-    required property ShellModel shell
-    visible: shell.todayview.visible
+    required property TodayModel today
+    required property FontsModel fonts
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Today")
 
-    Rectangle {
-        anchors { fill: parent; margins: Theme.gap }
-        radius: Theme.radius
-        color: Theme.raised
+    Flickable {
+        anchors.fill: parent
+        contentHeight: column.implicitHeight + 2 * Theme.gap
+        clip: true
         Column {
-            anchors.centerIn: parent
+            id: column
+            x: Theme.gap
+            y: Theme.gap
+            width: screen.width - 2 * Theme.gap
             spacing: Theme.gap
-            Image {
-                anchors.horizontalCenter: parent.horizontalCenter
-                source: "qrc:/qt/qml/Corvane/icons/dbdPic.svg"
-                sourceSize: Qt.size(120, 120)
-                Accessible.ignored: true
+
+            Rectangle {
+                id: titleBox
+                width: parent.width
+                height: titleRow.implicitHeight + 2 * Theme.gap
+                radius: Theme.radius
+                color: Theme.raised
+                clip: true
+                onHeightChanged: screen.today.titleborder.height = height
+                // The today download fills the title box from below as it progresses.
+                Rectangle {
+                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                    height: Math.min(parent.height, Math.max(0, screen.today.todaydownloadbar.height))
+                    visible: screen.today.todaydownloadbar.visible
+                    color: Theme.accentDark
+                    opacity: 0.45
+                }
+                Row {
+                    id: titleRow
+                    x: Theme.gap
+                    y: Theme.gap
+                    width: parent.width - 2 * Theme.gap
+                    spacing: Theme.gap
+                    Image {
+                        source: "qrc:/qt/qml/Corvane/icons/dbdPic.svg"
+                        sourceSize: Qt.size(88, 88)
+                        Accessible.ignored: true
+                    }
+                    Column {
+                        width: parent.width - 88 - Theme.gap
+                        spacing: 4
+                        PlainLabel {
+                            width: parent.width
+                            text: "Daybreak Dispatch"
+                            color: Theme.accent
+                            font.pixelSize: Theme.size(screen.fonts.BoxTitleFont, 18)
+                            font.bold: true
+                        }
+                        PlainLabel {
+                            width: parent.width
+                            text: screen.today.playlabel3.text
+                            font.pixelSize: Theme.size(screen.fonts.TodayTitleFont, 22)
+                            font.bold: true
+                        }
+                    }
+                }
             }
+
+            Row {
+                spacing: Theme.gap
+                AppButton {
+                    id: play
+                    text: qsTr("PLAY")
+                    visible: screen.today.playTodayButton.visible
+                    enabled: screen.today.playTodayButton.enabled
+                    tint: screen.today.buttonback.visible ? Theme.text : Theme.accent
+                    Accessible.name: qsTr("Play today's episode")
+                    onPressed: App.pressPlayToday()
+                    onClicked: App.playToday()
+                }
+                AppButton {
+                    text: screen.today.tdlabel.text
+                    visible: screen.today.tdownbut.visible
+                    tint: Theme.raised
+                    ink: Theme.accent
+                    Accessible.name: qsTr("Download today's episode")
+                    onClicked: App.downloadToday()
+                }
+                PlainLabel {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: !screen.today.tdownbut.visible && text.length > 0
+                    text: screen.today.tdlabel.text
+                    color: Theme.muted
+                    font.pixelSize: Theme.size(screen.fonts.DownloadFont, 13)
+                    font.bold: true
+                }
+            }
+
             PlainLabel {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "Daybreak Dispatch"
-                font.pixelSize: 22
-                font.bold: true
+                width: parent.width
+                text: screen.today.todayDescription.text
+                font.pixelSize: Theme.size(screen.fonts.BodyFont, 16)
+                lineHeight: 1.15
             }
         }
     }

@@ -37,10 +37,15 @@ Rectangle {
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
+            width: tab.width - 4
+            horizontalAlignment: Text.AlignHCenter
             text: tab.model.myprompt
             textFormat: Text.PlainText
             color: tab.selected ? Theme.accent : Theme.muted
-            font.pixelSize: Theme.size(tab.model.PromptFont, 12)
+            // The caption shrinks to its tab's width on narrow windows.
+            font.pixelSize: Math.round(Theme.size(tab.model.PromptFont, 17) * 0.72)
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 8
             font.bold: tab.selected
             Accessible.ignored: true
         }

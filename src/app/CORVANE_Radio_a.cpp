@@ -2,13 +2,19 @@
 
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "storage/datamanager.h"
+#include "storage/downloadmanager.h"
 
 namespace {
 constexpr int kSplashMs = 4000;
 }
 
 CORVANE_Radio_a::CORVANE_Radio_a(Platform& platform, Config config, QObject* parent)
-    : QObject(parent), m_platform(platform), m_config(std::move(config))
+    : QObject(parent),
+      m_platform(platform),
+      m_config(std::move(config)),
+      m_datamanager(std::make_unique<datamanager>(platform.storage, platform.openDatabase)),
+      m_downloadmanager(std::make_unique<downloadmanager>(platform.downloader, platform.storage, platform.clock))
 {
     m_splashTimer = m_platform.clock.createTimer(false, [this] { m_shell->splash()->hide(); });
     m_splashTimer->start(kSplashMs);

@@ -1,7 +1,16 @@
 #pragma once
 
 #include "app/Config.h"
+#include "app/ShellState.h"
+#include "catalogue/CatalogueState.h"
+#include "controls/CatalogueControls.h"
+#include "controls/FontSizes.h"
+#include "controls/PlayerPanelControls.h"
+#include "controls/SettingsControls.h"
 #include "controls/ShellControls.h"
+#include "controls/TodayControls.h"
+#include "episodes/EpisodeState.h"
+#include "storage/DownloadState.h"
 
 #include <QObject>
 
@@ -9,6 +18,10 @@
 
 struct Platform;
 class Timer;
+class XmlNode;
+class datamanager;
+class downloadmanager;
+struct BookmarkRow;
 
 // The application object: the window's logic and its view model. Its
 // operations are defined in the folder of the subsystem they belong to.
@@ -16,21 +29,105 @@ class CORVANE_Radio_a : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(ShellControls* shell READ shell CONSTANT)
+    Q_PROPERTY(TodayControls* today READ today CONSTANT)
+    Q_PROPERTY(CatalogueControls* catalogue READ catalogue CONSTANT)
+    Q_PROPERTY(SettingsControls* settings READ settings CONSTANT)
+    Q_PROPERTY(PlayerPanelControls* playerPanel READ playerPanel CONSTANT)
+    Q_PROPERTY(FontSizes* fonts READ fonts CONSTANT)
+    Q_PROPERTY(QString screenMode READ screenMode NOTIFY screenModeChanged)
 
 public:
     CORVANE_Radio_a(Platform& platform, Config config, QObject* parent = nullptr);
     ~CORVANE_Radio_a() override;
 
     [[nodiscard]] ShellControls* shell() const { return m_shell; }
+    [[nodiscard]] TodayControls* today() const { return m_today; }
+    [[nodiscard]] CatalogueControls* catalogue() const { return m_catalogue; }
+    [[nodiscard]] SettingsControls* settings() const { return m_settings; }
+    [[nodiscard]] PlayerPanelControls* playerPanel() const { return m_playerPanel; }
+    [[nodiscard]] FontSizes* fonts() const { return m_fonts; }
+    [[nodiscard]] QString screenMode() const { return m_state.screenMode; }
     [[nodiscard]] const Config& config() const { return m_config; }
+    // The fields of the application object, grouped by subsystem; tests and
+    // the later subsystems read and set them directly.
+    [[nodiscard]] const ShellState& state() const { return m_state; }
+    [[nodiscard]] ShellState& state() { return m_state; }
+    [[nodiscard]] const EpisodeState& episodes() const { return m_episodes; }
+    [[nodiscard]] const DownloadState& downloads() const { return m_downloads; }
+    [[nodiscard]] CatalogueState& catalogueState() { return m_catalogueState; }
+    [[nodiscard]] datamanager& database() const { return *m_datamanager; }
+    [[nodiscard]] downloadmanager& downloadManager() const { return *m_downloadmanager; }
+
+    // Start-up (app/startup.cpp). The window calls init when its contents are complete.
+    Q_INVOKABLE void init();
+    void init2();
+    void setFonts();
+    void setOneReady();
+    // A list load expects this many rows to report their picture.
+    void resetRowCount(int rows);
+    [[nodiscard]] int getDriveSpace() const;
+    void onInternalAppNotification();
+    void onClickNotification();
+    void onMinimized();
+    void onMaximized();
 
     // Navigation (app/navigation.cpp).
     Q_INVOKABLE void shiftSettings();
     Q_INVOKABLE void clearPanels();
+    void markTab(TabButton* selected);
+
+    // Today's programme and the lookup (episodes/today.cpp, episodes/lookup.cpp).
+    void todayHandler(const XmlNode& answer);
+    Q_INVOKABLE void loadToday();
+    Q_INVOKABLE void playToday();
+    Q_INVOKABLE void pressPlayToday();
+    void requestPlay(const XmlNode& item);
+    void requestDownload(const XmlNode& item);
+    void requestLocalPlay(const BookmarkRow& row);
+    void loadGUID();
+    void guidHandler(const XmlNode& answer);
+    void playerInit();
+
+    // Downloads and the downloaded list (storage/).
+    Q_INVOKABLE void downloadToday();
+    void doOnTodayProgress();
+    void doTodayFileComplete();
+    void todayBookMarkAdded();
+    void doFileError();
+    Q_INVOKABLE void loadBookMarks();
+    void bmarksRead();
+    void servicemarksRead();
+    void onMyReRead();
+
+Q_SIGNALS:
+    void screenModeChanged();
 
 private:
+    void setScreenMode(bool connected);
+    void setSpeedRating();
+    void requestToday();
+    void showFailure(const QString& title, const QString& message, const QString& button = QStringLiteral("OK"));
+    [[nodiscard]] QString copyrightLine() const;
+    void setTodayControlByFile();
+    void setTodayControl(const QString& state);
+    void showBookmarkRows();
+    void lookUp(const QString& guid);
+    void takeNotPlayablePath();
+    void rereadBookmarks();
+
     Platform& m_platform;
     Config m_config;
     ShellControls* m_shell = new ShellControls(this);
+    TodayControls* m_today = new TodayControls(this);
+    CatalogueControls* m_catalogue = new CatalogueControls(this);
+    SettingsControls* m_settings = new SettingsControls(this);
+    PlayerPanelControls* m_playerPanel = new PlayerPanelControls(this);
+    FontSizes* m_fonts = new FontSizes(this);
+    ShellState m_state;
+    EpisodeState m_episodes;
+    DownloadState m_downloads;
+    CatalogueState m_catalogueState;
+    std::unique_ptr<datamanager> m_datamanager;
+    std::unique_ptr<downloadmanager> m_downloadmanager;
     std::unique_ptr<Timer> m_splashTimer;
 };

@@ -24,3 +24,9 @@ void CORVANE_Radio_a::clearPanels()
     m_shell->refreshview()->hide();
     m_shell->settingsview()->hide();
 }
+
+void CORVANE_Radio_a::markTab(TabButton* selected)
+{
+    for (TabButton* tab : m_shell->tabs())
+        tab->setMode(tab == selected ? kSelected : kUnselected);
+}

@@ -28,6 +28,8 @@ class ShellControls : public QObject
     CORVANE_CONTROL(Control, playerview);
     CORVANE_CONTROL(Control, loginview);
     CORVANE_CONTROL(ImageControl, logo1);
+    CORVANE_CONTROL(ImageControl, logo2);
+    CORVANE_CONTROL(ImageControl, logo3);
     CORVANE_CONTROL(Label, footer);
 
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Database.h"
+
 class AppStorage;
 class Browser;
 class Clock;
@@ -24,4 +26,5 @@ struct Platform
     DeviceServices& device;
     MailComposer& mail;
     Browser& browser;
+    DatabaseOpener openDatabase;
 };

@@ -67,5 +67,10 @@ CORVANE_QML_CONTROL(ToggleControl, ToggleModel);
 CORVANE_QML_CONTROL(ListControl, ListControlModel);
 CORVANE_QML_CONTROL(TabButton, TabModel);
 CORVANE_QML_CONTROL(ShellControls, ShellModel);
+CORVANE_QML_CONTROL(TodayControls, TodayModel);
+CORVANE_QML_CONTROL(CatalogueControls, CatalogueModel);
+CORVANE_QML_CONTROL(SettingsControls, SettingsModel);
+CORVANE_QML_CONTROL(PlayerPanelControls, PlayerPanelModel);
+CORVANE_QML_CONTROL(FontSizes, FontsModel);
 
 #undef CORVANE_QML_CONTROL

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/Platform.h"
-#include "platform/doubles/FakeAppStorage.h"
 #include "platform/doubles/FakeBrowser.h"
 #include "platform/doubles/FakeDeviceServices.h"
 #include "platform/doubles/FakeDownloader.h"
@@ -10,18 +9,22 @@
 #include "platform/doubles/FakeScreen.h"
 #include "platform/doubles/FakeSecureStore.h"
 #include "platform/doubles/VirtualClock.h"
+#include "platform/qt/QtSqlDatabase.h"
+#include "support/TempAppStorage.h"
 
-// Every double of the platform layer, on one virtual clock, ready to hand to the app.
+// Every double of the platform layer, on one virtual clock, ready to hand to
+// the app. The storage directory is a real temporary one, so the
+// database is real SQLite and downloaded files are real files.
 struct FakePlatform
 {
     VirtualClock clock;
     FakeHttpClient http;
     FakeDownloader downloader;
-    FakeAppStorage storage;
+    TempAppStorage storage;
     FakeScreen screen;
     FakeSecureStore secureStore{clock};
     FakeDeviceServices device;
     FakeMailComposer mail;
     FakeBrowser browser;
-    Platform platform{clock, http, downloader, storage, screen, secureStore, device, mail, browser};
+    Platform platform{clock, http, downloader, storage, screen, secureStore, device, mail, browser, &QtSqlDatabase::open};
 };

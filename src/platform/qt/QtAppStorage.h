@@ -5,7 +5,7 @@
 #include <memory>
 
 // The app's private storage directory on the local file system.
-class QtAppStorage final : public AppStorage
+class QtAppStorage : public AppStorage
 {
 public:
     // directory empty: the platform's per-app data location (which depends on
@@ -22,8 +22,9 @@ protected:
     StorageStatus removeChecked(const QString& name) override;
     StorageStatus writeChecked(const QString& name, const QByteArray& content) override;
 
-private:
+    // For tests that keep the real files but script the free space.
     explicit QtAppStorage(QString directory);
 
+private:
     QString m_directory;
 };

@@ -1,0 +1,227 @@
+#include "app/CORVANE_Radio_a.h"
+
+#include "platform/Clock.h"
+#include "platform/DeviceServices.h"
+#include "platform/Dialogs.h"
+#include "platform/Notifications.h"
+#include "platform/Platform.h"
+#include "platform/Reachability.h"
+#include "platform/Screen.h"
+#include "storage/datamanager.h"
+
+#include "platform/AppStorage.h"
+
+#include <QDateTime>
+
+
+#include <cmath>
+
+namespace {
+
+constexpr qint64 kWeekMs = 7LL * 24 * 60 * 60 * 1000;
+constexpr double kVibration = 0.5;
+
+
+int roundUp(double value)
+{
+    return int(std::ceil(value));
+}
+
+// Bytes to whole megabytes, halves upward.
+int megabytes(qint64 bytes)
+{
+    return int(std::floor(double(bytes) / 1024.0 / 1024.0 + 0.5));
+}
+
+} // namespace
+
+QString offlineDescriptionText()
+{
+    return QStringLiteral(
+        "You are currently not connected to the internet. While offline, only your downloaded podcasts are available for "
+        "listening. Once your internet connection returns normal functionality will resume.");
+}
+
+void CORVANE_Radio_a::init()
+{
+    m_shell->offlineDescription()->setText(offlineDescriptionText());
+    m_state.isBusy = true;
+    m_shell->throbber()->show();
+
+    DeviceServices& device = m_platform.device;
+    if (device.isAvailable()) {
+        Notifications& notifications = device.notifications();
+        if (notifications.isRegistered())
+            notifications.cancelAll();
+        else
+            notifications.requestRegistration();
+        notifications.cancelAll();
+        notifications.scheduleRepeating(LocalNotification{
+            ShellState::ONE_TIME_NOTIFICATION_ID,
+            m_platform.clock.currentMSecsSinceEpoch() + kWeekMs,
+            kWeekMs,
+            QStringLiteral("The CORVANE is waiting!"),
+            QStringLiteral("A whole week has gone by and we have all the latest news from around the CORVANE waiting for you!"),
+            QStringLiteral("Come back to continue listening now!"),
+            {}});
+        device.dialogs().setDarkTheme(true);
+        notifications.setReceivedHandler([this](int) { onInternalAppNotification(); });
+        notifications.setOpenedHandler([this](int) { onClickNotification(); });
+        device.setMaximizedHandler([this] { onMaximized(); });
+        device.setMinimizedHandler([this] { onMinimized(); });
+        notifications.cancel(ShellState::ONE_TIME_NOTIFICATION_ID);
+        notifications.cancel(ShellState::ONE_TIME_NOTIFICATION_ID2);
+
+        if (device.reachability().isReachable()) {
+            setScreenMode(true);
+        } else {
+            m_state.isConnected = false;
+            showFailure(QStringLiteral("No Connection Found!"), offlineDescriptionText());
+            setScreenMode(false);
+        }
+        notifications.cancel(ShellState::ONE_TIME_NOTIFICATION_ID);
+        notifications.cancel(ShellState::ONE_TIME_NOTIFICATION_ID2);
+
+        m_state.details = device.details();
+        m_state.freeMemory = megabytes(m_state.details->availableMemoryBytes);
+        m_state.deviceSpeedYear = m_state.details->yearClass;
+        if (*m_state.freeMemory < 2) {
+            const QString mb = QString::number(*m_state.freeMemory);
+            m_shell->danger()->setText(QStringLiteral("You only have ") + mb
+                                       + QStringLiteral("mb of memory available which may be insufficient to stream large "
+                                                        "podcasts. Please close other apps to free up memory and try again. "
+                                                        "You may close this app now."));
+            m_shell->downcover()->show();
+            showFailure(QStringLiteral("Low Memory!"),
+                        QStringLiteral("You only have ") + mb
+                            + QStringLiteral("mb of memory available. Please close other apps to free up memory and try again."),
+                        QStringLiteral("QUIT"));
+        }
+        setSpeedRating();
+    }
+    init2();
+}
+
+void CORVANE_Radio_a::init2()
+{
+    if (m_state.isConnected) {
+        m_state.mode = m_state.lastmode = QStringLiteral("today");
+        requestToday();
+    } else {
+        setScreenMode(false);
+        markTab(m_shell->but1());
+        // The read answers inside the call and hides the throbber, so it shows first.
+        m_shell->throbber()->show();
+        m_state.mode = QStringLiteral("bookmark");
+        m_shell->refreshview()->hide();
+        m_datamanager->addEventListener(QStringLiteral("bookmarksRead"), this, &CORVANE_Radio_a::servicemarksRead);
+        m_datamanager->getBookmarks();
+    }
+    m_datamanager->getGUIDs();
+    m_shell->settingsview()->setX(m_platform.screen.resolution().width() + 200);
+    m_shell->playerview()->hide();
+    m_datamanager->readSettings();
+    // An offline start ends on the downloaded list, with only its tab marked.
+    if (m_state.isConnected)
+        m_shell->but3()->setMode(QStringLiteral("selected"));
+    setFonts();
+}
+
+void CORVANE_Radio_a::setSpeedRating()
+{
+    const int year = m_state.deviceSpeedYear.value_or(0);
+    if (year >= 2014 && year <= 2016)
+        m_state.speedRating = QStringLiteral("high");
+    else if (year >= 2011 && year <= 2013)
+        m_state.speedRating = QStringLiteral("medium");
+    else
+        m_state.speedRating = QStringLiteral("low");
+
+    if (m_state.speedRating == QStringLiteral("low")) {
+        m_playerPanel->speedlabel()->hide();
+        m_playerPanel->speedlabel()->setWidth(-1);
+        m_settings->settinggroup3()->hide();
+    }
+    const QString logo = QStringLiteral("qrc:/qt/qml/Corvane/icons/logo.svg");
+    for (ImageControl* image : {m_shell->logo1(), m_shell->logo2(), m_shell->logo3()})
+        image->setSource(logo);
+}
+
+void CORVANE_Radio_a::setFonts()
+{
+    const double h = m_platform.screen.resolution().height();
+    m_fonts->setTitlefont(roundUp(h / 37));
+    m_fonts->setUserbodyfont(roundUp(h / 48));
+    m_fonts->setSubfont(roundUp(h / 48));
+    m_fonts->setCorvaneTitleFont(roundUp(h / 30));
+    m_fonts->setTodayTitleFont(roundUp(h / 31));
+    m_fonts->setBoxTitleFont(roundUp(h / 37));
+    m_fonts->setPromptFont(roundUp(h / 44));
+    m_fonts->setBodyFont(roundUp(h / 44));
+    m_fonts->setBoxInfoFont(roundUp(h / 16));
+    m_fonts->setDownloadFont(roundUp(h / 60));
+    for (TabButton* tab : m_shell->tabs())
+        tab->setPromptFont(roundUp(h / 44));
+    m_shell->footer()->setText(copyrightLine());
+    m_shell->footer()->setFontSize(m_fonts->userbodyfont() - 6);
+}
+
+QString CORVANE_Radio_a::copyrightLine() const
+{
+    const int year = QDateTime::fromMSecsSinceEpoch(m_platform.clock.currentMSecsSinceEpoch(), Qt::UTC).date().year();
+    return QStringLiteral("CORVANE Radio \u00A9 ") + QString::number(year) + QStringLiteral(" \u00B7 Version ") + m_state.thisVersion;
+}
+
+void CORVANE_Radio_a::setOneReady()
+{
+    ++m_state.hold;
+    if (m_state.hold == m_state.mastercount) {
+        m_state.hold = 0;
+        m_state.mastercount = 0;
+        m_shell->throbber()->hide();
+    }
+}
+
+void CORVANE_Radio_a::resetRowCount(int rows)
+{
+    m_state.hold = 0;
+    m_state.mastercount = rows;
+}
+
+int CORVANE_Radio_a::getDriveSpace() const
+{
+    return megabytes(m_platform.storage.freeBytes().value_or(0));
+}
+
+void CORVANE_Radio_a::onInternalAppNotification()
+{
+    m_platform.device.notifications().cancel(ShellState::ONE_TIME_NOTIFICATION_ID);
+    m_platform.device.notifications().cancel(ShellState::ONE_TIME_NOTIFICATION_ID2);
+}
+
+void CORVANE_Radio_a::onClickNotification()
+{
+    onInternalAppNotification();
+}
+
+// Going to the background and coming back change nothing in the app.
+void CORVANE_Radio_a::onMinimized() {}
+void CORVANE_Radio_a::onMaximized() {}
+
+void CORVANE_Radio_a::setScreenMode(bool connected)
+{
+    m_state.isConnected = connected;
+    const QString mode = connected ? QStringLiteral("online") : QStringLiteral("offline");
+    m_shell->offlineview()->setVisible(!connected);
+    if (m_state.screenMode == mode)
+        return;
+    m_state.screenMode = mode;
+    Q_EMIT screenModeChanged();
+}
+
+void CORVANE_Radio_a::showFailure(const QString& title, const QString& message, const QString& button)
+{
+    // Dismissing a failure dialog does nothing further.
+    m_platform.device.vibrate(kVibration);
+    m_platform.device.dialogs().showConfirm(title, message, button, [] {});
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "controls/ListControl.h"
+
+// The four lists over the today screen: the three catalogue lists and the downloaded list.
+class CatalogueControls : public QObject
+{
+    Q_OBJECT
+    CORVANE_CONTROL(ListControl, dailyList);
+    CORVANE_CONTROL(ListControl, firesideList);
+    CORVANE_CONTROL(ListControl, archiveList);
+    CORVANE_CONTROL(ListControl, bookmarkList);
+
+public:
+    explicit CatalogueControls(QObject* parent = nullptr) : QObject(parent)
+    {
+        for (ListControl* l : lists())
+            l->hide();
+    }
+    [[nodiscard]] QList<ListControl*> lists() const { return {m_dailyList, m_firesideList, m_archiveList, m_bookmarkList}; }
+};

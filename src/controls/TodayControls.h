@@ -1,0 +1,29 @@
+#pragma once
+
+#include "controls/Button.h"
+
+// The today screen: today's title and description, the play button with its
+// highlight, and the today download control.
+class TodayControls : public QObject
+{
+    Q_OBJECT
+    CORVANE_CONTROL(Label, playlabel3);
+    CORVANE_CONTROL(Label, todayDescription);
+    CORVANE_CONTROL(Button, playTodayButton);
+    CORVANE_CONTROL(Control, buttonback);
+    CORVANE_CONTROL(Button, tdownbut);
+    CORVANE_CONTROL(Label, tdlabel);
+    CORVANE_CONTROL(Control, tdownloadbar);
+    CORVANE_CONTROL(Control, todaydownloadbar);
+    CORVANE_CONTROL(Control, titleborder);
+
+public:
+    explicit TodayControls(QObject* parent = nullptr) : QObject(parent)
+    {
+        // Until today's feed has been handled there is nothing to play or download.
+        for (Control* c : {static_cast<Control*>(m_playTodayButton), m_buttonback, static_cast<Control*>(m_tdownbut),
+                           m_tdownloadbar, m_todaydownloadbar})
+            c->hide();
+        m_todaydownloadbar->setHeight(0);
+    }
+};

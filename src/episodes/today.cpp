@@ -1,0 +1,108 @@
+#include "app/CORVANE_Radio_a.h"
+
+#include "episodes/RecordBuilding.h"
+#include "episodes/TextRules.h"
+#include "platform/HttpClient.h"
+#include "platform/Platform.h"
+#include "platform/XmlNode.h"
+#include "storage/downloadmanager.h"
+
+namespace {
+constexpr int kMinimumFreeMb = 60;
+}
+
+void CORVANE_Radio_a::requestToday()
+{
+    m_platform.http.get(
+        m_config.feedUrl(m_config.todayFeed), [this](const XmlNode& root) { todayHandler(root); },
+        [this](const HttpFailure&) {
+            // A failed feed must not leave the tabs blocked; the screen keeps what it showed.
+            m_state.isBusy = false;
+            m_shell->throbber()->hide();
+        });
+}
+
+void CORVANE_Radio_a::todayHandler(const XmlNode& answer)
+{
+    const XmlNode channel = answer.child(u"channel");
+    if (answer.name() != QStringLiteral("rss") || channel.isNull()) {
+        m_state.isBusy = false;
+        m_shell->throbber()->hide();
+        return;
+    }
+    m_shell->footer()->setText(copyrightLine());
+
+    const QList<XmlNode> items = channel.children(u"item");
+    if (!items.isEmpty()) {
+        const XmlNode& item = items.first();
+        m_episodes.chosenPodcast = recordFromTodayItem(channel, item, QStringLiteral("false"));
+        m_episodes.todayPodcast = recordFromTodayItem(channel, item, QString());
+        m_episodes.currentGUID = m_episodes.todayGUID = item.child(u"guid").text();
+        m_episodes.chapterArray.clear();
+        m_today->todayDescription()->setText(restore_forbidden(item.child(u"description").text()));
+        m_today->playlabel3()->setText(restore_forbidden2(item.child(u"title").text()));
+
+        if (m_settings->adToggle()->on()) {
+            if (getDriveSpace() > kMinimumFreeMb) {
+                if (m_state.firstLoad && m_state.isConnected) {
+                    // An automatic download leaves the download state clear: the tabs stay usable.
+                    m_downloadmanager->checkDirectory();
+                    m_downloadmanager->addEventListener(QStringLiteral("todaydownloadcomplete"), this, &CORVANE_Radio_a::doTodayFileComplete);
+                    m_downloadmanager->addEventListener(QStringLiteral("downloaderror"), this, &CORVANE_Radio_a::doFileError);
+                    m_downloadmanager->addEventListener(QStringLiteral("ontodayprogress"), this, &CORVANE_Radio_a::doOnTodayProgress);
+                    m_today->todaydownloadbar()->show();
+                    m_shell->footer()->setText(QStringLiteral("Auto Download In Progress!"));
+                    m_shell->footer()->setFontSize(m_fonts->userbodyfont() - 6);
+                    m_downloadmanager->createTodayLoader(item.child(u"link").text(), m_episodes.currentGUID);
+                } else if (m_state.firstLoad) {
+                    showFailure(QStringLiteral("Auto Download Failed!"),
+                                QStringLiteral("Your auto download of today's podcast could not be downloaded because you have "
+                                               "no active connection."));
+                }
+            } else {
+                showFailure(QStringLiteral("Auto Download Failed!"),
+                            QStringLiteral("Your auto download of today's podcast could not be downloaded because you are low "
+                                           "on disk space. Please free up space to continue downloading or turn off \"Auto "
+                                           "Download\" in your settings panel.  "));
+            }
+        } else {
+            setTodayControlByFile();
+            m_today->playTodayButton()->show();
+        }
+    }
+
+    m_state.isBusy = false;
+    m_shell->throbber()->hide();
+    if (m_state.mode == QStringLiteral("today"))
+        markTab(m_shell->but3());
+    m_state.firstLoad = false;
+    m_downloads = DownloadState{};
+}
+
+void CORVANE_Radio_a::loadToday()
+{
+    m_shell->refreshview()->hide();
+    m_shell->settingsview()->hide();
+    if (m_state.isBusy || m_downloads.isDownloading)
+        return;
+    m_state.isBusy = true;
+    clearPanels();
+    m_state.mode = m_state.lastmode = QStringLiteral("today");
+    markTab(m_shell->but3());
+    for (ListControl* list : m_catalogue->lists())
+        list->hide();
+    m_state.isBusy = false;
+}
+
+void CORVANE_Radio_a::pressPlayToday()
+{
+    m_today->buttonback()->show();
+}
+
+void CORVANE_Radio_a::playToday()
+{
+    // The tabs stay usable while today's lookup runs.
+    m_state.isBusy = false;
+    m_episodes.playMode = QStringLiteral("play");
+    lookUp(m_episodes.todayGUID);
+}

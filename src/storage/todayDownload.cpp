@@ -1,0 +1,112 @@
+#include "app/CORVANE_Radio_a.h"
+
+#include "episodes/RecordBuilding.h"
+#include "storage/datamanager.h"
+#include "storage/downloadmanager.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kMinimumFreeMb = 60;
+
+// The manager's percentage cut to its whole part, as a fraction; no total known counts as 0.
+double progressFraction(double percent)
+{
+    return std::isfinite(percent) ? std::trunc(percent) / 100.0 : 0.0;
+}
+
+} // namespace
+
+void CORVANE_Radio_a::setTodayControl(const QString& state)
+{
+    m_today->tdlabel()->setText(state);
+    const bool offer = state == QStringLiteral("DOWNLOAD");
+    m_today->tdownbut()->setVisible(offer);
+    m_today->tdownloadbar()->setVisible(offer);
+}
+
+void CORVANE_Radio_a::setTodayControlByFile()
+{
+    setTodayControl(m_downloadmanager->checkExists(m_episodes.todayGUID) ? QStringLiteral("DOWNLOADED")
+                                                                         : QStringLiteral("DOWNLOAD"));
+}
+
+void CORVANE_Radio_a::downloadToday()
+{
+    if (getDriveSpace() <= kMinimumFreeMb) {
+        showFailure(QStringLiteral("Download Failed!"),
+                    QStringLiteral("This podcast can not be downloaded because you are low on disk space. Please free up "
+                                   "space to continue downloading.  "));
+        return;
+    }
+    if (!m_episodes.todayPodcast)
+        return; // no today feed yet: there is nothing to fetch
+    m_downloads.downloadInProgress = true;
+    m_downloads.downloadType = QStringLiteral("today");
+    m_downloadmanager->addEventListener(QStringLiteral("todaydownloadcomplete"), this, &CORVANE_Radio_a::doTodayFileComplete);
+    m_downloadmanager->addEventListener(QStringLiteral("downloaderror"), this, &CORVANE_Radio_a::doFileError);
+    m_downloadmanager->addEventListener(QStringLiteral("ontodayprogress"), this, &CORVANE_Radio_a::doOnTodayProgress);
+    m_today->todaydownloadbar()->show();
+    m_downloadmanager->createTodayLoader(m_episodes.todayPodcast->mylink(), m_episodes.todayGUID);
+    m_state.isBusy = true;
+    m_downloads.isDownloading = true;
+}
+
+void CORVANE_Radio_a::doOnTodayProgress()
+{
+    const double height = m_today->titleborder()->height();
+    m_today->todaydownloadbar()->setHeight(std::round(std::max(0.0, height) * progressFraction(m_downloadmanager->mypercent())));
+    m_today->todaydownloadbar()->show();
+    setTodayControl(QStringLiteral("DOWNLOADING"));
+    m_today->playTodayButton()->hide();
+}
+
+void CORVANE_Radio_a::doTodayFileComplete()
+{
+    m_state.firstLoad = false;
+    m_shell->footer()->setText(copyrightLine());
+    m_downloadmanager->removeEventListener(QStringLiteral("todaydownloadcomplete"), this, &CORVANE_Radio_a::doTodayFileComplete);
+    m_downloadmanager->removeEventListener(QStringLiteral("downloaderror"), this, &CORVANE_Radio_a::doFileError);
+    m_downloadmanager->removeEventListener(QStringLiteral("ontodayprogress"), this, &CORVANE_Radio_a::doOnTodayProgress);
+    if (!m_episodes.todayPodcast)
+        return;
+    m_datamanager->addEventListener(QStringLiteral("bookmarkadded"), this, &CORVANE_Radio_a::todayBookMarkAdded);
+    m_datamanager->addBookmark(bookmarkFromRecord(*m_episodes.todayPodcast));
+}
+
+void CORVANE_Radio_a::todayBookMarkAdded()
+{
+    m_datamanager->removeEventListener(QStringLiteral("bookmarkadded"), this, &CORVANE_Radio_a::todayBookMarkAdded);
+    m_datamanager->getBookmarks();
+    m_datamanager->getGUIDs();
+    m_today->todaydownloadbar()->setHeight(0);
+    m_today->todaydownloadbar()->hide();
+    setTodayControlByFile();
+    m_today->playTodayButton()->show();
+    m_shell->footer()->setText(copyrightLine());
+    m_state.firstLoad = false;
+    m_downloads = DownloadState{};
+    m_state.isBusy = false;
+}
+
+void CORVANE_Radio_a::doFileError()
+{
+    // A lost connection keeps the download pending: the connectivity handler
+    // restarts it when the network returns.
+    if (m_downloadmanager->lasterror() == DownloadErrorReason::Connection)
+        return;
+    m_downloadmanager->removeEventListener(QStringLiteral("downloaderror"), this, &CORVANE_Radio_a::doFileError);
+    m_state.isBusy = false;
+    m_downloads = DownloadState{};
+    // A transfer that cannot succeed must not leave the today control looking busy.
+    m_downloadmanager->removeEventListener(QStringLiteral("todaydownloadcomplete"), this, &CORVANE_Radio_a::doTodayFileComplete);
+    m_downloadmanager->removeEventListener(QStringLiteral("ontodayprogress"), this, &CORVANE_Radio_a::doOnTodayProgress);
+    m_today->todaydownloadbar()->setHeight(0);
+    m_today->todaydownloadbar()->hide();
+    if (m_episodes.todayPodcast) {
+        setTodayControlByFile();
+        m_today->playTodayButton()->show();
+        m_shell->footer()->setText(copyrightLine());
+    }
+}
