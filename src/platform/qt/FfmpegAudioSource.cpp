@@ -1,0 +1,182 @@
+#include "platform/qt/FfmpegAudioSource.h"
+
+#include "platform/Clock.h"
+#include "platform/qt/FfmpegAvio.h"
+#include "platform/qt/FfmpegDecoder.h"
+#include "platform/qt/FfmpegMp4Layout.h"
+#include "platform/qt/QtAudioLogging.h"
+#include "platform/qt/StreamCache.h"
+
+#include <QFileInfo>
+
+std::unique_ptr<FfmpegAudioSource> FfmpegAudioSource::stream(Downloader& downloader, const QUrl& url,
+                                                             const QString& cachePath, AudioSourceHandlers handlers)
+{
+    std::unique_ptr<FfmpegAudioSource> source(new FfmpegAudioSource(std::move(handlers)));
+    FfmpegAudioSource* self = source.get();
+    source->m_cache = std::make_unique<StreamCache>(downloader, url, cachePath,
+                                                    StreamCache::Handlers{[self] { self->onCacheProgress(); },
+                                                                          [self] { self->onCacheComplete(); },
+                                                                          [self] { self->onCacheFailure(); }});
+    return source;
+}
+
+std::unique_ptr<FfmpegAudioSource> FfmpegAudioSource::file(Clock& clock, const QString& path, AudioSourceHandlers handlers)
+{
+    std::unique_ptr<FfmpegAudioSource> source(new FfmpegAudioSource(std::move(handlers)));
+    clock.callLater([alive = std::weak_ptr<bool>(source->m_alive), self = source.get(), path] {
+        if (!alive.expired())
+            self->openFile(path);
+    });
+    return source;
+}
+
+std::unique_ptr<FfmpegAudioSource> FfmpegAudioSource::failed()
+{
+    std::unique_ptr<FfmpegAudioSource> source(new FfmpegAudioSource({}));
+    source->m_state = AudioLoadState::Failed;
+    return source;
+}
+
+FfmpegAudioSource::FfmpegAudioSource(AudioSourceHandlers handlers) : m_handlers(std::move(handlers)) {}
+
+FfmpegAudioSource::~FfmpegAudioSource() = default;
+
+qint64 FfmpegAudioSource::bytesTotal() const
+{
+    if (m_total >= 0)
+        return m_total;
+    return m_state == AudioLoadState::Loading ? 0 : m_loaded;
+}
+
+Frames FfmpegAudioSource::decodedLength() const
+{
+    return m_decoder ? m_decoder->decodedLength() : Frames();
+}
+
+AudioRead FfmpegAudioSource::read(Frames position, std::span<float> out)
+{
+    if (!m_decoder)
+        return {0, m_state != AudioLoadState::Loading};
+    return m_decoder->read(position, out);
+}
+
+void FfmpegAudioSource::close()
+{
+    if (m_state != AudioLoadState::Loading)
+        return;
+    m_state = AudioLoadState::Closed;
+    if (m_decoder) {
+        m_decoder->setAvailable(m_loaded, m_total, true);
+        m_cache->stop();
+    } else {
+        m_bytes.reset();
+        m_cache.reset();
+    }
+}
+
+void FfmpegAudioSource::onCacheProgress()
+{
+    m_loaded = m_cache->loaded();
+    m_total = m_cache->total();
+    if (!m_decoder) {
+        if (!tryOpen(false) || !notify(m_handlers.onOpen))
+            return;
+    }
+    m_decoder->setAvailable(m_loaded, m_total, false);
+    static_cast<void>(notifyProgress());
+}
+
+void FfmpegAudioSource::onCacheComplete()
+{
+    m_loaded = m_cache->loaded();
+    m_total = m_loaded;
+    m_state = AudioLoadState::Complete;
+    if (m_decoder) {
+        m_decoder->setAvailable(m_loaded, m_total, true);
+    } else {
+        if (!tryOpen(true)) {
+            qCDebug(lcAudio) << "the stream holds no sound this can decode";
+            fail();
+            return;
+        }
+        if (!notify(m_handlers.onOpen) || !notifyProgress())
+            return;
+    }
+    static_cast<void>(notify(m_handlers.onComplete));
+}
+
+void FfmpegAudioSource::onCacheFailure()
+{
+    if (m_decoder) {
+        m_state = AudioLoadState::Failed;
+        m_decoder->setAvailable(m_loaded, m_total, true); // what has arrived plays to its end
+        return;
+    }
+    fail();
+}
+
+void FfmpegAudioSource::openFile(const QString& path)
+{
+    const QFileInfo info(path);
+    m_bytes = info.isFile() ? FfmpegAvio::open(path) : nullptr;
+    if (!m_bytes) {
+        qCDebug(lcAudio) << "cannot read" << path;
+        fail();
+        return;
+    }
+    m_loaded = info.size();
+    m_total = m_loaded;
+    m_state = AudioLoadState::Complete;
+    if (!tryOpen(true)) {
+        qCDebug(lcAudio) << path << "holds no sound this can decode";
+        fail();
+        return;
+    }
+    if (notify(m_handlers.onOpen) && notifyProgress())
+        static_cast<void>(notify(m_handlers.onComplete));
+}
+
+bool FfmpegAudioSource::tryOpen(bool final)
+{
+    if (!m_bytes && m_cache) {
+        const QString path = m_cache->readablePath();
+        m_bytes = path.isEmpty() ? nullptr : FfmpegAvio::open(path);
+    }
+    if (!m_bytes)
+        return false;
+    m_bytes->setAvailable(m_loaded, final ? m_loaded : m_total);
+    // While bytes arrive only an MP4 index in front, and a known length, tell what can be decoded.
+    if (!final && (m_waitForAll || m_total < 0 || scanMp4Index(*m_bytes) != Mp4Index::InFront))
+        return false;
+    m_decoder = FfmpegDecoder::open(std::move(m_bytes));
+    if (!m_decoder)
+        m_waitForAll = true;
+    return m_decoder != nullptr;
+}
+
+void FfmpegAudioSource::fail()
+{
+    m_state = AudioLoadState::Failed;
+    m_decoder.reset();
+    m_bytes.reset();
+    m_cache.reset(); // nothing will play: the cache file goes at once
+}
+
+bool FfmpegAudioSource::notify(const std::function<void()>& handler)
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    const auto call = handler; // the handler may destroy this source, and itself with it
+    if (call)
+        call();
+    return !alive.expired();
+}
+
+bool FfmpegAudioSource::notifyProgress()
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    const auto call = m_handlers.onProgress;
+    if (call)
+        call(m_loaded, bytesTotal());
+    return !alive.expired();
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/AudioSource.h"
+
+#include <memory>
+
+class Clock;
+class Downloader;
+class FfmpegAvio;
+class FfmpegDecoder;
+class StreamCache;
+
+// A source decoded with FFmpeg from a stream (through a cache file) or from a
+// file on disk. It opens as soon as the sound can be decoded: an MP4 file
+// with its index in front once the index has arrived, anything else once
+// every byte has.
+class FfmpegAudioSource final : public AudioSource
+{
+public:
+    [[nodiscard]] static std::unique_ptr<FfmpegAudioSource> stream(Downloader& downloader, const QUrl& url,
+                                                                   const QString& cachePath, AudioSourceHandlers handlers);
+    [[nodiscard]] static std::unique_ptr<FfmpegAudioSource> file(Clock& clock, const QString& path, AudioSourceHandlers handlers);
+    // For an address that names neither: it never loads.
+    [[nodiscard]] static std::unique_ptr<FfmpegAudioSource> failed();
+    ~FfmpegAudioSource() override;
+
+    [[nodiscard]] AudioLoadState loadState() const override { return m_state; }
+    [[nodiscard]] qint64 bytesLoaded() const override { return m_loaded; }
+    [[nodiscard]] qint64 bytesTotal() const override;
+    [[nodiscard]] Frames decodedLength() const override;
+    AudioRead read(Frames position, std::span<float> out) override;
+    void close() override;
+
+private:
+    explicit FfmpegAudioSource(AudioSourceHandlers handlers);
+
+    void onCacheProgress();
+    void onCacheComplete();
+    void onCacheFailure();
+    void openFile(const QString& path);
+    // Opens the decoder over the bytes so far; `final`: no more will come.
+    [[nodiscard]] bool tryOpen(bool final);
+    void fail();
+    // Runs a handler; false when the handler destroyed this source.
+    [[nodiscard]] bool notify(const std::function<void()>& handler);
+    [[nodiscard]] bool notifyProgress();
+
+    AudioSourceHandlers m_handlers;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::unique_ptr<StreamCache> m_cache;
+    std::unique_ptr<FfmpegAvio> m_bytes; // until the decoder takes them over
+    std::unique_ptr<FfmpegDecoder> m_decoder;
+    AudioLoadState m_state = AudioLoadState::Loading;
+    qint64 m_loaded = 0;
+    qint64 m_total = -1;
+    // An index in front that still would not open: wait for the whole file.
+    bool m_waitForAll = false;
+};

@@ -1,0 +1,76 @@
+#include "platform/qt/FfmpegAvio.h"
+
+#include <unistd.h>
+
+namespace {
+constexpr int kBufferBytes = 32 * 1024;
+}
+
+std::unique_ptr<FfmpegAvio> FfmpegAvio::open(const QString& path)
+{
+    std::unique_ptr<FfmpegAvio> avio(new FfmpegAvio);
+    avio->m_file.setFileName(path);
+    if (!avio->m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return nullptr;
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
+    if (!buffer)
+        return nullptr;
+    avio->m_context.reset(avio_alloc_context(buffer, kBufferBytes, 0, avio.get(), &FfmpegAvio::read, nullptr, &FfmpegAvio::seek));
+    if (!avio->m_context) {
+        av_free(buffer);
+        return nullptr;
+    }
+    return avio;
+}
+
+FfmpegAvio::~FfmpegAvio() = default;
+
+void FfmpegAvio::setAvailable(qint64 available, qint64 size)
+{
+    m_available = available;
+    m_size = size;
+}
+
+qint64 FfmpegAvio::readAt(qint64 offset, void* data, qint64 length) const
+{
+    const qint64 count = std::min(length, m_available - offset);
+    if (offset < 0 || count <= 0)
+        return 0;
+    const ssize_t got = ::pread(m_file.handle(), data, size_t(count), off_t(offset));
+    return got < 0 ? 0 : qint64(got);
+}
+
+int FfmpegAvio::read(void* opaque, uint8_t* buffer, int size)
+{
+    auto* self = static_cast<FfmpegAvio*>(opaque);
+    const qint64 got = self->readAt(self->m_position, buffer, size);
+    if (got <= 0)
+        return AVERROR_EOF; // the decoder asks only for packets whose bytes have all arrived
+    self->m_position += got;
+    return int(got);
+}
+
+int64_t FfmpegAvio::seek(void* opaque, int64_t offset, int whence)
+{
+    auto* self = static_cast<FfmpegAvio*>(opaque);
+    switch (whence & ~AVSEEK_FORCE) {
+    case AVSEEK_SIZE:
+        return self->m_size >= 0 ? self->m_size : AVERROR(ENOSYS);
+    case SEEK_SET:
+        break;
+    case SEEK_CUR:
+        offset += self->m_position;
+        break;
+    case SEEK_END:
+        if (self->m_size < 0)
+            return AVERROR(ENOSYS);
+        offset += self->m_size;
+        break;
+    default:
+        return AVERROR(EINVAL);
+    }
+    if (offset < 0)
+        return AVERROR(EINVAL);
+    self->m_position = offset;
+    return offset;
+}

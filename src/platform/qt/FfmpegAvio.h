@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/qt/FfmpegHandles.h"
+
+#include <QFile>
+#include <QString>
+
+#include <memory>
+
+// libavformat's view of a file that may still be growing: reads go as far as
+// the bytes that have arrived and end there, seeks go anywhere. The file stays
+// open as long as this object, so it keeps reading a cache file that has been
+// renamed or removed meanwhile.
+class FfmpegAvio
+{
+public:
+    // nullptr when the file cannot be opened.
+    [[nodiscard]] static std::unique_ptr<FfmpegAvio> open(const QString& path);
+    ~FfmpegAvio();
+    FfmpegAvio(const FfmpegAvio&) = delete;
+    FfmpegAvio& operator=(const FfmpegAvio&) = delete;
+
+    // `size` is -1 while the whole length is unknown.
+    void setAvailable(qint64 available, qint64 size);
+    [[nodiscard]] qint64 available() const { return m_available; }
+    [[nodiscard]] qint64 size() const { return m_size; }
+    [[nodiscard]] bool isComplete() const { return m_size >= 0 && m_available >= m_size; }
+    [[nodiscard]] AVIOContext* context() const { return m_context.get(); }
+
+    // Reads up to `length` bytes at `offset`, within the bytes that have arrived.
+    [[nodiscard]] qint64 readAt(qint64 offset, void* data, qint64 length) const;
+
+private:
+    FfmpegAvio() = default;
+    static int read(void* opaque, uint8_t* buffer, int size);
+    static int64_t seek(void* opaque, int64_t offset, int whence);
+
+    QFile m_file;
+    qint64 m_available = 0;
+    qint64 m_size = -1;
+    qint64 m_position = 0;
+    FfmpegIoPtr m_context;
+};

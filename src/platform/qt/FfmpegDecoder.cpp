@@ -1,0 +1,297 @@
+#include "platform/qt/FfmpegDecoder.h"
+
+#include "platform/qt/FfmpegAvio.h"
+#include "platform/qt/FfmpegResampler.h"
+#include "platform/qt/QtAudioLogging.h"
+
+#include <cstring>
+
+namespace {
+
+// The containers of podcast audio; nothing else is even probed.
+constexpr char kDemuxers[] = "mov,mp3,aac";
+// Decoded before a seek target and thrown away: an AAC frame depends on the
+// one before it, so the first frame after a seek is never exact.
+constexpr qint64 kDecoderPreroll = 2048;
+// Input samples the resampler needs behind a sample before its output equals
+// a conversion from the start.
+constexpr qint64 kResamplerSettle = 256;
+// A read this far ahead of the decoded frames decodes on instead of seeking.
+constexpr qint64 kForwardDecodeFrames = 4096;
+constexpr int kDrainFrames = 4096;
+
+} // namespace
+
+std::unique_ptr<FfmpegDecoder> FfmpegDecoder::open(std::unique_ptr<FfmpegAvio> bytes)
+{
+    std::unique_ptr<FfmpegDecoder> decoder(new FfmpegDecoder);
+    if (!bytes || !decoder->start(std::move(bytes)))
+        return nullptr;
+    return decoder;
+}
+
+FfmpegDecoder::~FfmpegDecoder() = default;
+
+bool FfmpegDecoder::start(std::unique_ptr<FfmpegAvio> bytes)
+{
+    m_bytes = std::move(bytes);
+    AVFormatContext* format = avformat_alloc_context();
+    if (!format)
+        return false;
+    format->pb = m_bytes->context();
+    format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    format->format_whitelist = av_strdup(kDemuxers);
+    if (avformat_open_input(&format, nullptr, nullptr, nullptr) < 0) // frees the context on failure
+        return false;
+    m_format.reset(format);
+    // An MP4 file's index describes its audio fully; anything else is read only
+    // once complete and may need a look at its first packets.
+    const bool mp4 = std::strncmp(format->iformat->name, "mov", 3) == 0;
+    if (!mp4 && avformat_find_stream_info(format, nullptr) < 0)
+        return false;
+
+    const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (index < 0)
+        return false;
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        format->streams[i]->discard = int(i) == index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    m_stream = format->streams[index];
+
+    const AVCodec* codec = avcodec_find_decoder(m_stream->codecpar->codec_id);
+    if (!codec)
+        return false;
+    m_codec.reset(avcodec_alloc_context3(codec));
+    if (!m_codec || avcodec_parameters_to_context(m_codec.get(), m_stream->codecpar) < 0)
+        return false;
+    m_codec->pkt_timebase = m_stream->time_base;
+    if (avcodec_open2(m_codec.get(), codec, nullptr) < 0)
+        return false;
+    m_inputRate = m_codec->sample_rate;
+    m_resampler = FfmpegResampler::create(m_inputRate, m_codec->ch_layout, m_codec->sample_fmt);
+    if (!m_resampler)
+        return false;
+    if (!setEnd())
+        return false;
+    m_packet.reset(av_packet_alloc());
+    m_frame.reset(av_frame_alloc());
+    m_progressive = !m_bytes->isComplete();
+    if (!m_packet || !m_frame || (m_progressive && (!mp4 || entryCount() == 0)))
+        return false;
+    qCDebug(lcAudio) << "decoding" << codec->name << m_inputRate << "Hz," << m_codec->ch_layout.nb_channels << "channels,"
+                     << m_end.count() << "frames" << (m_progressive ? "while arriving" : "");
+    return true;
+}
+
+bool FfmpegDecoder::setEnd()
+{
+    qint64 duration = -1;
+    if (m_stream->duration != AV_NOPTS_VALUE)
+        duration = toInputSamples(m_stream->duration);
+    else if (m_format->duration != AV_NOPTS_VALUE)
+        duration = av_rescale(m_format->duration, m_inputRate, AV_TIME_BASE);
+    m_end = Frames(m_resampler->outputPosition(std::max<qint64>(0, duration)));
+    return duration > 0;
+}
+
+void FfmpegDecoder::setAvailable(qint64 available, qint64 size, bool final)
+{
+    m_bytes->setAvailable(available, size);
+    m_final = final;
+}
+
+Frames FfmpegDecoder::decodedLength() const
+{
+    if (!m_progressive || m_bytes->isComplete())
+        return m_end;
+    const qint64 available = m_bytes->available();
+    if (available == m_lengthForBytes)
+        return m_length;
+    // The packets lie in file order: find the first one that has not fully arrived.
+    int low = 0;
+    int high = entryCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const AVIndexEntry* entry = avformat_index_get_entry(m_stream, middle);
+        if (entry->pos + entry->size <= available)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low >= entryCount()) {
+        m_length = m_end;
+    } else {
+        const qint64 endInput = toInputSamples(avformat_index_get_entry(m_stream, low)->timestamp);
+        m_length = std::clamp(Frames(m_resampler->outputPosition(std::max<qint64>(0, endInput))), Frames(), m_end);
+    }
+    m_lengthForBytes = available;
+    return m_length;
+}
+
+AudioRead FfmpegDecoder::read(Frames position, std::span<float> out)
+{
+    const qint64 wanted = qint64(out.size()) / kAudioChannels;
+    position = std::max(position, Frames());
+    if (position >= m_end)
+        return {0, true};
+    if (position < m_fifoStart || position > fifoEnd() + Frames(kForwardDecodeFrames)) {
+        seek(position);
+    } else if (position > fifoEnd()) {
+        m_fifo.clear(); // decoding on reaches it sooner than a seek
+        m_fifoStart = position;
+    }
+    m_fifo.dropFront((position - m_fifoStart).count());
+    m_fifoStart = position;
+    while (m_fifo.frames() < wanted && decodeMore()) {
+    }
+    const qint64 got = m_fifo.take(out.data(), wanted);
+    m_fifoStart += Frames(got);
+    return {got, got < wanted && (m_drained || m_fifoStart >= m_end)};
+}
+
+void FfmpegDecoder::seek(Frames target)
+{
+    m_fifo.clear();
+    m_fifoStart = target;
+    m_drained = false;
+    // Resume the resampler on a sample where its output grid meets the one of
+    // a conversion from the start, a little before the target so it settles.
+    const qint64 grid = m_resampler->inputGrid();
+    const qint64 settle = m_resampler->changesRate() ? kResamplerSettle : 0;
+    const qint64 targetInput = target.count() * m_inputRate / kAudioFrameRate;
+    const qint64 alignedInput = std::max<qint64>(0, targetInput - settle) / grid * grid;
+    const qint64 first = entryCount() > 0 ? avformat_index_get_entry(m_stream, 0)->timestamp
+                                          : (m_stream->start_time != AV_NOPTS_VALUE ? m_stream->start_time : 0);
+    const qint64 timestamp = std::max<qint64>(first, av_rescale_q(alignedInput - kDecoderPreroll, AVRational{1, m_inputRate}, m_stream->time_base));
+    if (av_seek_frame(m_format.get(), m_stream->index, timestamp, AVSEEK_FLAG_BACKWARD) < 0)
+        qCDebug(lcAudio) << "seek to" << timestamp << "failed";
+    avcodec_flush_buffers(m_codec.get());
+    m_resampler->reset();
+    m_dropInputBefore = alignedInput;
+    m_outputPosition = m_resampler->outputPosition(alignedInput);
+    if (m_progressive)
+        m_nextEntry = std::max(0, av_index_search_timestamp(m_stream, timestamp, AVSEEK_FLAG_BACKWARD));
+}
+
+bool FfmpegDecoder::decodeMore()
+{
+    if (m_drained)
+        return false;
+    if (!nextPacketArrived()) {
+        if (!m_final)
+            return false; // the rest has not arrived yet
+        drain();          // nor will it: what has arrived is all there is
+        return true;
+    }
+    for (;;) {
+        if (av_read_frame(m_format.get(), m_packet.get()) < 0) {
+            drain();
+            return true;
+        }
+        if (m_packet->stream_index == m_stream->index)
+            break;
+        av_packet_unref(m_packet.get());
+    }
+    noteEntryRead(*m_packet);
+    const int sent = avcodec_send_packet(m_codec.get(), m_packet.get());
+    av_packet_unref(m_packet.get());
+    if (sent >= 0)
+        receiveFrames(); // a damaged packet is skipped
+    return true;
+}
+
+bool FfmpegDecoder::nextPacketArrived() const
+{
+    if (!m_progressive || m_bytes->isComplete() || m_nextEntry >= entryCount())
+        return true;
+    const AVIndexEntry* entry = avformat_index_get_entry(m_stream, m_nextEntry);
+    return entry->pos + entry->size <= m_bytes->available();
+}
+
+void FfmpegDecoder::noteEntryRead(const AVPacket& packet)
+{
+    if (!m_progressive)
+        return;
+    if (m_nextEntry < entryCount() && avformat_index_get_entry(m_stream, m_nextEntry)->pos == packet.pos) {
+        ++m_nextEntry;
+        return;
+    }
+    const int found = av_index_search_timestamp(m_stream, packet.dts, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
+    m_nextEntry = found < 0 ? m_nextEntry + 1 : found + 1;
+}
+
+void FfmpegDecoder::receiveFrames()
+{
+    while (avcodec_receive_frame(m_codec.get(), m_frame.get()) == 0) {
+        convert(*m_frame);
+        av_frame_unref(m_frame.get());
+    }
+}
+
+void FfmpegDecoder::convert(const AVFrame& frame)
+{
+    if (!m_resampler->accepts(frame) && !adoptFormatOf(frame))
+        return;
+    const qint64 timestamp = frame.pts != AV_NOPTS_VALUE ? frame.pts : frame.best_effort_timestamp;
+    const qint64 start = timestamp != AV_NOPTS_VALUE ? toInputSamples(timestamp) : m_dropInputBefore;
+    int skip = 0;
+    if (start < m_dropInputBefore) {
+        if (start + frame.nb_samples <= m_dropInputBefore)
+            return;
+        skip = int(m_dropInputBefore - start);
+    }
+    const int capacity = m_resampler->outputCapacity(frame.nb_samples - skip);
+    if (capacity <= 0)
+        return;
+    float* tail = m_fifo.tail(capacity);
+    keep(tail, m_resampler->convert(frame, skip, tail, capacity));
+}
+
+// The decoder may learn the true format only from its first frame (implicit SBR).
+bool FfmpegDecoder::adoptFormatOf(const AVFrame& frame)
+{
+    auto resampler = FfmpegResampler::create(frame.sample_rate, frame.ch_layout, AVSampleFormat(frame.format));
+    if (!resampler)
+        return false;
+    qCDebug(lcAudio) << "the decoder gives" << frame.sample_rate << "Hz";
+    m_resampler = std::move(resampler);
+    m_inputRate = frame.sample_rate;
+    return setEnd();
+}
+
+void FfmpegDecoder::drain()
+{
+    avcodec_send_packet(m_codec.get(), nullptr);
+    receiveFrames();
+    for (;;) {
+        float* tail = m_fifo.tail(kDrainFrames);
+        const int drained = m_resampler->drain(tail, kDrainFrames);
+        if (drained <= 0)
+            break;
+        keep(tail, drained);
+    }
+    m_drained = true;
+}
+
+// Keeps the frames just converted at `tail` that lie between what is held and the end.
+void FfmpegDecoder::keep(float* tail, qint64 converted)
+{
+    const qint64 first = m_outputPosition;
+    m_outputPosition += converted;
+    const qint64 from = std::max(first, fifoEnd().count());
+    const qint64 to = std::min(m_outputPosition, m_end.count());
+    if (to <= from)
+        return;
+    if (from > first)
+        std::memmove(tail, tail + (from - first) * kAudioChannels, std::size_t(to - from) * kAudioChannels * sizeof(float));
+    m_fifo.commit(to - from);
+}
+
+int FfmpegDecoder::entryCount() const
+{
+    return avformat_index_get_entries_count(m_stream);
+}
+
+qint64 FfmpegDecoder::toInputSamples(qint64 timestamp) const
+{
+    return av_rescale_q(timestamp, m_stream->time_base, AVRational{1, m_inputRate});
+}

@@ -1,0 +1,58 @@
+#include "platform/qt/FfmpegMp4Layout.h"
+
+#include "platform/qt/FfmpegAvio.h"
+
+#include <QByteArrayView>
+
+#include <array>
+#include <limits>
+
+namespace {
+
+quint64 bigEndian(const unsigned char* bytes, int count)
+{
+    quint64 value = 0;
+    for (int i = 0; i < count; ++i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+bool isTopLevelBox(QByteArrayView type)
+{
+    static constexpr std::array<const char*, 11> known = {"ftyp", "moov", "mdat", "free", "skip", "wide",
+                                                           "pdin", "uuid", "styp", "sidx", "meta"};
+    for (const char* name : known) {
+        if (type == QByteArrayView(name, 4))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Mp4Index scanMp4Index(const FfmpegAvio& bytes)
+{
+    qint64 offset = 0;
+    for (;;) {
+        std::array<unsigned char, 16> header{};
+        const qint64 got = bytes.readAt(offset, header.data(), qint64(header.size()));
+        if (got < 8)
+            return Mp4Index::Pending;
+        const QByteArrayView type(reinterpret_cast<const char*>(header.data()) + 4, 4);
+        if (!isTopLevelBox(type))
+            return Mp4Index::NotMp4;
+        quint64 size = bigEndian(header.data(), 4);
+        if (size == 1) {
+            if (got < 16)
+                return Mp4Index::Pending;
+            size = bigEndian(header.data() + 8, 8);
+        }
+        if (type == "mdat")
+            return Mp4Index::AtEnd;
+        if (size < 8 || size > quint64(std::numeric_limits<qint64>::max() - offset))
+            return Mp4Index::NotMp4; // a box to the end of the file, or a broken length, before any index
+        if (type == "moov")
+            return qint64(size) <= bytes.available() - offset ? Mp4Index::InFront : Mp4Index::Pending;
+        offset += qint64(size);
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/AudioOutput.h"
+
+#include <QDeadlineTimer>
+#include <QObject>
+
+class QAudioDevice;
+class QAudioFormat;
+class QAudioSink;
+class QTimer;
+class QtAudioPullDevice;
+
+// What every channel plays: stereo float at 44,100 Hz.
+[[nodiscard]] QAudioFormat qtAudioFormat();
+
+// One channel on a sound device: a QAudioSink in pull mode that reads the
+// frames through the pull handler, on the thread that owns it.
+class QtAudioChannel final : public QObject, public AudioChannel
+{
+    Q_OBJECT
+public:
+    QtAudioChannel(const QAudioDevice& device, AudioPullHandler pull, std::function<void()> onEnd);
+    ~QtAudioChannel() override;
+
+    void stop() override;
+    [[nodiscard]] Frames position() const override;
+    [[nodiscard]] int underruns() const override;
+
+private:
+    void onStateChanged();
+    void checkEnd();
+    // What the device reports as played, which may lag what it was given.
+    [[nodiscard]] Frames played() const;
+
+    // Once given the last frame, the channel waits until the device has played
+    // it, or at most for its buffer's length and this much more.
+    static constexpr int kEndCheckMs = 500;
+    static constexpr int kEndCheckIntervalMs = 10;
+
+    QtAudioPullDevice* m_device = nullptr;
+    QAudioSink* m_sink = nullptr;
+    QTimer* m_endCheck = nullptr;
+    QDeadlineTimer m_endDeadline;
+    std::function<void()> m_onEnd;
+    bool m_stopped = false;
+    Frames m_stoppedAt;
+};

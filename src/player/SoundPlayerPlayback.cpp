@@ -1,0 +1,116 @@
+#include "controls/Control.h"
+#include "player/SoundChannel.h"
+#include "player/SoundPlayer.h"
+#include "player/SoundPlayerHost.h"
+#include "player/Timecode.h"
+
+#include <cmath>
+
+// Playback on the plain path: the decoded source plays through its own channel.
+
+void SoundPlayer::play()
+{
+    if (!m_host.playerview().visible())
+        return;
+    m_watch = true;
+    setPosition(m_pausePosition > 0 ? double(m_pausePosition) : 0.0);
+    if (m_soundChannel)
+        dispatchEvent(QStringLiteral("play"));
+}
+
+void SoundPlayer::pause()
+{
+    if (!m_soundChannel)
+        return;
+    m_pausePosition = qint64(m_soundChannel->position());
+    m_soundChannel->stop();
+    m_soundChannel->watchEnd({});
+    m_soundChannel.reset();
+    dispatchEvent(QStringLiteral("pause"));
+}
+
+void SoundPlayer::setPosition(double ms)
+{
+    pause();
+    if (m_sound) {
+        m_soundChannel = std::make_unique<SoundChannel>(*m_sound, m_services.output, Frames::fromMs(ms),
+                                                        Frames::fromMs(kPlaybackBufferMs));
+        m_soundChannel->watchEnd([this] { onChannelEnd(); });
+        if (ms >= std::ceil(decodedLengthMs())) {
+            dispatchEvent(QStringLiteral("playbackcompleted"));
+            pause();
+        }
+    }
+    m_pausePosition = 0;
+}
+
+void SoundPlayer::onChannelEnd()
+{
+    dispatchEvent(QStringLiteral("playbackcompleted"));
+    pause();
+}
+
+void SoundPlayer::onPlayTimer()
+{
+    if (!m_soundChannel || !m_watch)
+        return;
+    const double position = m_soundChannel->position();
+    const double length = decodedLengthMs();
+    m_controls->slide()->setValue(std::ceil(position / 1000.0));
+    m_controls->slide()->setMaximum(std::ceil(length / 1000.0));
+    setElapse(secondsToTimecode(std::floor(position / 1000.0)));
+    setTote(secondsToTimecode(std::floor(length / 1000.0)));
+    dispatchEvent(QStringLiteral("timeread"));
+}
+
+void SoundPlayer::onDraggingChanged()
+{
+    if (m_controls->slide()->dragging())
+        m_watch = false; // the ticks leave the slider and the time to the user
+    else
+        checkPlayhead();
+}
+
+void SoundPlayer::checkPlayhead()
+{
+    setPosition(std::ceil(m_controls->slide()->value() * 1000.0));
+    m_controls->showOnly(m_controls->pauseBtn());
+    m_host.checkPlayerList();
+    m_watch = true;
+}
+
+void SoundPlayer::onPlayBtn()
+{
+    m_controls->showOnly(m_controls->pauseBtn());
+    play();
+    readTime();
+}
+
+void SoundPlayer::onPauseBtn()
+{
+    pause();
+    m_controls->showOnly(m_controls->resumeBtn());
+}
+
+void SoundPlayer::onResumeBtn()
+{
+    play();
+    m_controls->showOnly(m_controls->pauseBtn());
+}
+
+void SoundPlayer::doStop()
+{
+    if (m_soundChannel) {
+        m_soundChannel->stop();
+        m_soundChannel->watchEnd({});
+    }
+    m_controls->showOnly(m_controls->playBtn());
+}
+
+void SoundPlayer::readTime()
+{
+    if (!playing())
+        return;
+    setElapse(m_currenttime);
+    dispatchEvent(QStringLiteral("timeread"));
+}

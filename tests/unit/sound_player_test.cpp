@@ -1,0 +1,510 @@
+#include "controls/ToggleControl.h"
+#include "platform/doubles/FakeAudioSource.h"
+#include "platform/doubles/FakeScreen.h"
+#include "platform/doubles/VirtualClock.h"
+#include "platform/doubles/VirtualSink.h"
+#include "player/SoundChannel.h"
+#include "player/SoundPlayer.h"
+#include "player/SoundPlayerHost.h"
+#include "player/Timecode.h"
+
+#include <gtest/gtest.h>
+
+// Readable failures for the texts of the controls.
+void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QString kStream = QStringLiteral("http://127.0.0.1:8390/audio/episode.mp4");
+const QString kFile = QStringLiteral("/storage/DBD-20240304.mp4");
+
+Frames seconds(double s)
+{
+    return Frames::fromMs(s * 1000.0);
+}
+
+class FakeHost final : public SoundPlayerHost
+{
+public:
+    [[nodiscard]] const ToggleControl& spToggle() const override { return speedToggle; }
+    [[nodiscard]] const Control& playerview() const override { return panel; }
+    [[nodiscard]] Control& barMenu() override { return menu; }
+    void loadListeners() override { ++loadListenersCalls; }
+    void checkPlayerList() override { ++checkPlayerListCalls; }
+
+    ToggleControl speedToggle;
+    Control panel;
+    Control menu;
+    int loadListenersCalls = 0;
+    int checkPlayerListCalls = 0;
+};
+
+// Every event of the player, in order.
+class EventLog
+{
+public:
+    explicit EventLog(SoundPlayer& player)
+    {
+        player.addEventListener(QStringLiteral("loadready"), this, &EventLog::loadready);
+        player.addEventListener(QStringLiteral("loadcomplete"), this, &EventLog::loadcomplete);
+        player.addEventListener(QStringLiteral("timeread"), this, &EventLog::timeread);
+        player.addEventListener(QStringLiteral("playbackcompleted"), this, &EventLog::playbackcompleted);
+        player.addEventListener(QStringLiteral("play"), this, &EventLog::play);
+        player.addEventListener(QStringLiteral("pause"), this, &EventLog::pause);
+    }
+    QStringList take() { return std::exchange(m_names, {}); }
+
+private:
+    void loadready() { m_names << QStringLiteral("loadready"); }
+    void loadcomplete() { m_names << QStringLiteral("loadcomplete"); }
+    void timeread() { m_names << QStringLiteral("timeread"); }
+    void playbackcompleted() { m_names << QStringLiteral("playbackcompleted"); }
+    void play() { m_names << QStringLiteral("play"); }
+    void pause() { m_names << QStringLiteral("pause"); }
+
+    QStringList m_names;
+};
+
+// What the player's controls show, in one line.
+struct Shown
+{
+    QString stat;
+    QString playButton; // the one of the three that shows
+    bool slider = false;
+    bool jumpButtons = false;
+
+    bool operator==(const Shown&) const = default;
+    friend void PrintTo(const Shown& s, std::ostream* os)
+    {
+        *os << '{' << s.stat.toStdString() << ", " << s.playButton.toStdString() << ", slider " << s.slider << ", jumps "
+            << s.jumpButtons << '}';
+    }
+};
+
+Shown shown(const SoundPlayer& player)
+{
+    SoundPlayerControls* c = player.controls();
+    QString button;
+    if (c->playBtn()->visible())
+        button += QStringLiteral("play");
+    if (c->pauseBtn()->visible())
+        button += QStringLiteral("pause");
+    if (c->resumeBtn()->visible())
+        button += QStringLiteral("resume");
+    bool jumps = true;
+    for (Control* b : c->jumpButtons())
+        jumps = jumps && b->visible();
+    return {c->stat()->text(), button, c->slide()->visible() && c->slide()->enabled(), jumps};
+}
+
+class SoundPlayerTest : public ::testing::Test
+{
+protected:
+    SoundPlayerTest()
+    {
+        m_host.panel.show();
+        m_player.controls()->outerbar()->setWidth(200);
+    }
+
+    // Loads a stream whose source has opened; `decoded` is what decodes of it so far.
+    FakeAudioSource& openStream(Frames decoded = seconds(600))
+    {
+        m_player.setIsLocal(false);
+        m_player.load(kStream, QStringLiteral("20:00"));
+        FakeAudioSource& source = m_sources.last();
+        source.setDecodedLength(decoded);
+        source.open();
+        return source;
+    }
+
+    // A stream past its start threshold, playing.
+    FakeAudioSource& playingStream(Frames decoded = seconds(600))
+    {
+        FakeAudioSource& source = openStream(decoded);
+        source.progress(400, 1000);
+        m_events.take();
+        return source;
+    }
+
+    [[nodiscard]] double position() const { return m_player.soundChannel()->position(); }
+
+    VirtualClock m_clock;
+    FakeAudioSourceFactory m_sources;
+    VirtualSink m_sink{m_clock};
+    FakeScreen m_screen;
+    FakeHost m_host;
+    SoundPlayer m_player{{m_clock, m_sources, m_sink, m_screen}, m_host};
+    EventLog m_events{m_player};
+};
+
+TEST_F(SoundPlayerTest, StartsLoadingWithTheStatusOfItsKind)
+{
+    m_player.setIsLocal(true);
+    m_player.load(kFile, QStringLiteral("12:34"));
+    EXPECT_EQ(shown(m_player), (Shown{QStringLiteral("Loading bookmark."), QStringLiteral("pause"), false, false}));
+    EXPECT_EQ(m_events.take(), QStringList{QStringLiteral("timeread")});
+    EXPECT_EQ(m_player.tote(), QStringLiteral("12:34"));
+    EXPECT_EQ(m_sources.addresses(), QList<QUrl>{QUrl(kFile)});
+    EXPECT_TRUE(m_player.isBuffering());
+    ASSERT_TRUE(m_player.playTimer());
+    EXPECT_TRUE(m_player.playTimer()->isActive());
+}
+
+TEST_F(SoundPlayerTest, OpeningDispatchesLoadReadyAndResubscribesTheApplication)
+{
+    openStream();
+    EXPECT_EQ(m_events.take(), (QStringList{QStringLiteral("timeread"), QStringLiteral("loadready")}));
+    EXPECT_EQ(m_host.loadListenersCalls, 1);
+}
+
+struct ThresholdCase
+{
+    qint64 loaded;
+    qint64 total;
+    const char* stat;
+    bool plays;
+};
+
+class SoundPlayerThresholdTest : public SoundPlayerTest, public ::testing::WithParamInterface<ThresholdCase>
+{
+};
+
+TEST_P(SoundPlayerThresholdTest, StartsOnceTheShownShareIsAboveThirtyPercent)
+{
+    openStream();
+    m_events.take();
+    m_sources.last().progress(GetParam().loaded, GetParam().total);
+    EXPECT_EQ(m_player.controls()->stat()->text(), QString::fromLatin1(GetParam().stat));
+    EXPECT_EQ(m_player.playing(), GetParam().plays);
+    EXPECT_EQ(m_player.streamlimit(), GetParam().plays);
+    EXPECT_EQ(m_events.take().contains(QStringLiteral("play")), GetParam().plays);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, SoundPlayerThresholdTest,
+                         ::testing::Values(ThresholdCase{304, 1000, "Buffered: 30%", false},
+                                           ThresholdCase{305, 1000, "Buffered: 31%", true},
+                                           ThresholdCase{11'404'999, 37'500'000, "Buffered: 30%", false},
+                                           ThresholdCase{11'437'500, 37'500'000, "Buffered: 31%", true},
+                                           ThresholdCase{1000, 1000, "Buffered: 100%", true}));
+
+TEST_F(SoundPlayerTest, FillsTheBarByTheTruncatedShare)
+{
+    openStream();
+    m_sources.last().progress(298, 1000); // 29.8 %: 29 of 100 parts of 200 px
+    EXPECT_EQ(m_player.controls()->bar()->width(), 58);
+    EXPECT_TRUE(m_player.controls()->bar()->visible());
+}
+
+TEST_F(SoundPlayerTest, EstimatesTheTotalFromTheDecodedShareAtTheThreshold)
+{
+    openStream(seconds(180));
+    m_events.take();
+    m_sources.last().progress(310, 1000);
+    // 180 s decoded from 31 % of the bytes: 580.6 s in all.
+    EXPECT_EQ(m_player.tote(), QStringLiteral("09:40"));
+    // Nothing played yet when the time was re-announced, so only the start is reported.
+    EXPECT_EQ(m_events.take(), QStringList{QStringLiteral("play")});
+}
+
+TEST_F(SoundPlayerTest, TheThresholdStartsPlaybackAfterAPauseWhileBuffering)
+{
+    FakeAudioSource& source = openStream();
+    source.progress(100, 1000);
+    m_player.onPauseBtn();
+    EXPECT_EQ(shown(m_player).playButton, QStringLiteral("resume"));
+    EXPECT_FALSE(m_player.playing());
+    source.progress(400, 1000);
+    EXPECT_TRUE(m_player.playing());
+    EXPECT_EQ(shown(m_player).playButton, QStringLiteral("pause"));
+}
+
+TEST_F(SoundPlayerTest, NothingStartsWhileThePanelIsHiddenAndTheLatchStaysSet)
+{
+    m_host.panel.hide();
+    FakeAudioSource& source = openStream();
+    source.progress(400, 1000);
+    EXPECT_FALSE(m_player.playing());
+    EXPECT_TRUE(m_player.streamlimit());
+    m_host.panel.show();
+    source.progress(500, 1000);
+    EXPECT_FALSE(m_player.playing());
+}
+
+TEST_F(SoundPlayerTest, ShowsTheSliderAndJumpButtonsOnlyOnceLoaded)
+{
+    FakeAudioSource& source = playingStream();
+    EXPECT_EQ(shown(m_player), (Shown{QStringLiteral("Buffered: 40%"), QStringLiteral("pause"), false, false}));
+    source.complete();
+    EXPECT_EQ(shown(m_player), (Shown{QStringLiteral("The slider and buttons control playback."), QStringLiteral("pause"), true, true}));
+    EXPECT_EQ(m_events.take(), QStringList{QStringLiteral("loadcomplete")});
+    EXPECT_FALSE(m_player.controls()->bar()->visible());
+    EXPECT_FALSE(m_player.isBuffering());
+    // Later reports only clear the status and keep the panel's buttons hidden.
+    m_host.menu.show();
+    source.progress(1000, 1000);
+    EXPECT_EQ(m_player.controls()->stat()->text(), QString());
+    EXPECT_FALSE(m_host.menu.visible());
+}
+
+TEST_F(SoundPlayerTest, TicksMoveTheSliderAndTheTimes)
+{
+    FakeAudioSource& source = playingStream(seconds(100.5));
+    m_clock.advance(2500); // the last tick came at 2000 ms
+    EXPECT_EQ(m_player.elapse(), QStringLiteral("00:02"));
+    EXPECT_EQ(m_player.controls()->slide()->value(), 2);
+    EXPECT_EQ(m_player.controls()->slide()->maximum(), 101);
+    EXPECT_EQ(m_player.tote(), QStringLiteral("01:40"));
+    // The decoded length grows while the stream loads.
+    source.setDecodedLength(seconds(200));
+    m_clock.advance(1000);
+    EXPECT_EQ(m_player.tote(), QStringLiteral("03:20"));
+    EXPECT_EQ(m_events.take().count(QStringLiteral("timeread")), 3);
+}
+
+TEST_F(SoundPlayerTest, PausingRecordsThePositionAndResumingPlaysOnFromIt)
+{
+    playingStream();
+    m_clock.advance(5000);
+    m_player.onPauseBtn();
+    EXPECT_NEAR(double(m_player.pausePosition()), 5000, 2);
+    EXPECT_EQ(m_events.take().last(), QStringLiteral("pause"));
+    m_clock.advance(3000);
+    m_player.onResumeBtn();
+    EXPECT_EQ(m_player.pausePosition(), 0);
+    m_clock.advance(1000);
+    EXPECT_NEAR(position(), 6000, 2);
+    EXPECT_EQ(shown(m_player).playButton, QStringLiteral("pause"));
+}
+
+TEST_F(SoundPlayerTest, ASeekWhilePausedResumesFromTheNewPosition)
+{
+    playingStream();
+    m_clock.advance(5000);
+    m_player.onPauseBtn();
+    m_player.setPosition(60'000);
+    EXPECT_TRUE(m_player.playing());
+    EXPECT_EQ(m_player.pausePosition(), 0);
+    m_clock.advance(1000);
+    EXPECT_NEAR(position(), 61'000, 2);
+}
+
+struct EndCase
+{
+    double targetMs;
+    bool completes;
+};
+
+class SoundPlayerSeekEndTest : public SoundPlayerTest, public ::testing::WithParamInterface<EndCase>
+{
+};
+
+TEST_P(SoundPlayerSeekEndTest, ASeekToOrPastTheDecodedEndCompletesTheEpisode)
+{
+    playingStream(seconds(120)); // 5,292,000 frames: exactly 120,000 ms
+    m_player.setPosition(GetParam().targetMs);
+    const QStringList events = m_events.take();
+    EXPECT_EQ(events.contains(QStringLiteral("playbackcompleted")), GetParam().completes);
+    EXPECT_EQ(m_player.playing(), !GetParam().completes);
+    EXPECT_EQ(m_player.pausePosition(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SoundPlayerSeekEndTest,
+                         ::testing::Values(EndCase{119'999, false}, EndCase{120'000, true}, EndCase{500'000, true}));
+
+TEST_F(SoundPlayerTest, DraggingTheSliderToItsMaximumEndsTheEpisode)
+{
+    FakeAudioSource& source = playingStream(seconds(90.2));
+    source.complete();
+    m_clock.advance(1000);
+    SliderControl* slide = m_player.controls()->slide();
+    slide->setDragging(true);
+    slide->setValue(slide->maximum());
+    m_events.take();
+    slide->setDragging(false);
+    EXPECT_TRUE(m_events.take().contains(QStringLiteral("playbackcompleted")));
+    EXPECT_FALSE(m_player.playing());
+}
+
+TEST_F(SoundPlayerTest, TicksLeaveTheSliderAloneDuringADragAndTheDropSeeks)
+{
+    playingStream();
+    m_clock.advance(3000);
+    SliderControl* slide = m_player.controls()->slide();
+    ASSERT_EQ(slide->value(), 3);
+    slide->setDragging(true);
+    EXPECT_FALSE(m_player.watch());
+    m_clock.advance(5000);
+    EXPECT_EQ(slide->value(), 3);
+    EXPECT_EQ(m_player.elapse(), QStringLiteral("00:03"));
+    slide->setValue(100);
+    slide->setDragging(false);
+    EXPECT_TRUE(m_player.watch());
+    EXPECT_EQ(m_host.checkPlayerListCalls, 1);
+    EXPECT_EQ(shown(m_player).playButton, QStringLiteral("pause"));
+    m_clock.advance(1000);
+    EXPECT_EQ(m_player.elapse(), QStringLiteral("01:41"));
+    EXPECT_EQ(slide->value(), 101);
+}
+
+TEST_F(SoundPlayerTest, ANewLoadWhilePlayingPausesAndResetsTheControls)
+{
+    FakeAudioSource& source = playingStream();
+    source.complete();
+    m_clock.advance(4000);
+    m_events.take();
+    m_player.setIsLocal(true);
+    m_player.load(kFile, QStringLiteral("05:00"));
+    EXPECT_EQ(m_events.take().mid(0, 2), (QStringList{QStringLiteral("pause"), QStringLiteral("timeread")}));
+    EXPECT_FALSE(m_player.playing());
+    EXPECT_EQ(m_player.pausePosition(), 0);
+    EXPECT_EQ(m_player.elapse(), QStringLiteral("00:00"));
+    EXPECT_EQ(m_player.tote(), QStringLiteral("05:00"));
+    EXPECT_FALSE(m_player.streamlimit());
+    EXPECT_EQ(shown(m_player), (Shown{QStringLiteral("Loading bookmark."), QStringLiteral("pause"), false, false}));
+    EXPECT_EQ(m_player.controls()->slide()->value(), 0);
+    EXPECT_FALSE(m_player.controls()->playerline()->visible());
+    EXPECT_TRUE(m_player.controls()->outerbar()->visible());
+    EXPECT_EQ(m_sources.addresses().size(), 2);
+}
+
+TEST_F(SoundPlayerTest, TheChannelsEndCompletesTheEpisodeAndPauses)
+{
+    FakeAudioSource& source = playingStream(seconds(2));
+    source.complete();
+    m_events.take();
+    m_clock.advance(2100);
+    EXPECT_EQ(m_events.take(), (QStringList{QStringLiteral("timeread"), QStringLiteral("timeread"), QStringLiteral("playbackcompleted"),
+                                            QStringLiteral("pause")}));
+    EXPECT_FALSE(m_player.playing());
+    EXPECT_EQ(m_sink.framesConsumed(), seconds(2).count());
+}
+
+TEST_F(SoundPlayerTest, AStreamingChannelWaitsForItsPlaybackBuffer)
+{
+    FakeAudioSource& source = playingStream(seconds(4));
+    m_clock.advance(1000);
+    EXPECT_EQ(source.framesRead(), 0) << "4 s are decoded: less than the 4096 ms buffer";
+    source.setDecodedLength(seconds(4.1));
+    m_clock.advance(1000);
+    EXPECT_GT(source.framesRead(), 0);
+    EXPECT_NEAR(position(), 1000, 50);
+}
+
+TEST_F(SoundPlayerTest, DoStopKeepsTheChannelHeldAndShowsThePlayButton)
+{
+    playingStream();
+    m_clock.advance(2000);
+    m_player.doStop();
+    m_clock.advance(2000);
+    EXPECT_TRUE(m_player.playing());
+    EXPECT_NEAR(position(), 2000, 2);
+    EXPECT_EQ(shown(m_player).playButton, QStringLiteral("play"));
+}
+
+TEST_F(SoundPlayerTest, ReadTimeShowsTheCurrentTimeTextWhilePlaying)
+{
+    m_player.readTime();
+    EXPECT_TRUE(m_events.take().isEmpty());
+    playingStream();
+    m_clock.advance(3000);
+    m_player.readTime();
+    EXPECT_EQ(m_player.elapse(), QStringLiteral("00:00"));
+    EXPECT_EQ(m_events.take().last(), QStringLiteral("timeread"));
+}
+
+TEST_F(SoundPlayerTest, ThePlayButtonPlaysFromThePausePosition)
+{
+    playingStream();
+    m_clock.advance(3000);
+    m_player.pause();
+    m_player.onPlayBtn();
+    EXPECT_TRUE(m_player.playing());
+    m_clock.advance(1000);
+    EXPECT_NEAR(position(), 4000, 2);
+}
+
+TEST_F(SoundPlayerTest, ComputesItsFontSizesFromTheScreenHeight)
+{
+    EXPECT_EQ(m_player.CorvaneTitleFont(), 52); // 1920 / 37 = 51.9
+    EXPECT_EQ(m_player.TodayTitleFont(), 62);
+    EXPECT_EQ(m_player.BoxTitleFont(), 52);
+    EXPECT_EQ(m_player.PromptFont(), 44);
+    EXPECT_EQ(m_player.BodyFont(), 44);
+    EXPECT_EQ(m_player.BoxInfoFont(), 120);
+}
+
+class SoundPlayerSpeedPathTest : public SoundPlayerTest
+{
+protected:
+    SoundPlayerSpeedPathTest()
+    {
+        m_host.speedToggle.setOn(true);
+        m_player.setSimpleplayer(false);
+    }
+};
+
+TEST_F(SoundPlayerSpeedPathTest, AStreamStartsAboveHalfOfTheFile)
+{
+    FakeAudioSource& source = openStream();
+    source.progress(504, 1000);
+    EXPECT_FALSE(m_player.playing());
+    source.progress(505, 1000);
+    EXPECT_TRUE(m_player.playing());
+}
+
+TEST_F(SoundPlayerSpeedPathTest, ALocalFileCountsToNinetyNineBeforeItStarts)
+{
+    m_player.setIsLocal(true);
+    m_player.load(kFile, QStringLiteral("20:00"));
+    FakeAudioSource& source = m_sources.last();
+    source.setDecodedLength(seconds(1200));
+    m_events.take();
+    source.open();
+    EXPECT_TRUE(m_events.take().isEmpty()) << "the panel shows only at a quarter of the file";
+    EXPECT_EQ(m_host.loadListenersCalls, 1);
+    source.progress(250, 1000);
+    EXPECT_TRUE(m_events.take().isEmpty());
+    source.progress(260, 1000);
+    EXPECT_EQ(m_events.take(), QStringList{QStringLiteral("loadready")});
+    source.progress(1000, 1000);
+    EXPECT_EQ(m_player.controls()->stat()->text(), QStringLiteral("Buffered: 100%"));
+    source.complete();
+    m_clock.advance(10);
+    EXPECT_EQ(m_player.controls()->stat()->text(), QStringLiteral("Buffered: 0%"));
+    m_clock.advance(990);
+    EXPECT_EQ(m_player.controls()->stat()->text(), QStringLiteral("Buffered: 99%"));
+    EXPECT_FALSE(m_player.playing());
+    EXPECT_FALSE(m_events.take().contains(QStringLiteral("loadcomplete")));
+    m_clock.advance(10);
+    EXPECT_TRUE(m_player.playing());
+    EXPECT_EQ(m_events.take().last(), QStringLiteral("loadcomplete"));
+    EXPECT_EQ(shown(m_player), (Shown{QStringLiteral("The slider and buttons control playback."), QStringLiteral("pause"), true, true}));
+    EXPECT_EQ(m_player.fakestream(), 0);
+}
+
+struct TimecodeCase
+{
+    double seconds;
+    const char* timecode;
+    const char* tip;
+};
+
+class TimecodeTest : public ::testing::TestWithParam<TimecodeCase>
+{
+};
+
+TEST_P(TimecodeTest, ShowsMinutesModuloAnHour)
+{
+    EXPECT_EQ(secondsToTimecode(GetParam().seconds), QString::fromLatin1(GetParam().timecode));
+    EXPECT_EQ(positiveNumberTips(GetParam().seconds), QString::fromLatin1(GetParam().tip));
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, TimecodeTest,
+                         ::testing::Values(TimecodeCase{0, "00:00", "0:00"}, TimecodeCase{9.99, "00:09", "0:09"},
+                                           TimecodeCase{65, "01:05", "1:05"}, TimecodeCase{754, "12:34", "12:34"},
+                                           TimecodeCase{3599, "59:59", "59:59"}, TimecodeCase{3725, "02:05", "2:05"}));
+
+} // namespace
