@@ -2,7 +2,9 @@
 #include "app/CORVANE_Radio_a.h"
 #include "app/LaunchOptions.h"
 #include "platform/Platform.h"
+#include "platform/qt/FfmpegAudioSourceFactory.h"
 #include "platform/qt/QtAppStorage.h"
+#include "platform/qt/QtAudioOutput.h"
 #include "platform/qt/QtBrowser.h"
 #include "platform/qt/QtClock.h"
 #include "platform/qt/QtDeviceServices.h"
@@ -16,6 +18,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <cstdio>
@@ -86,7 +89,12 @@ int main(int argc, char** argv)
     QtDeviceServices device(clock, storage->directory());
     QtMailComposer mail;
     QtBrowser browser;
-    Platform platform{clock, http, downloader, *storage, screen, secureStore, device, mail, browser, &QtSqlDatabase::open};
+    // Streams are cached on disk as they arrive, never held in memory.
+    FfmpegAudioSourceFactory audioSources(downloader, clock,
+                                          QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/streams"));
+    const auto audioOutput = createSystemAudioOutput(clock);
+    Platform platform{clock, http, downloader, *storage, screen, secureStore, device, mail, browser, audioSources, *audioOutput,
+                      &QtSqlDatabase::open};
 
     CORVANE_Radio_a radio(platform, options.config);
     AppSingleton::setInstance(&radio);

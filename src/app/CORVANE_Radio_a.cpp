@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "platform/Screen.h"
 #include "storage/datamanager.h"
 #include "storage/downloadmanager.h"
 
@@ -16,6 +17,8 @@ CORVANE_Radio_a::CORVANE_Radio_a(Platform& platform, Config config, QObject* par
       m_datamanager(std::make_unique<datamanager>(platform.storage, platform.openDatabase)),
       m_downloadmanager(std::make_unique<downloadmanager>(platform.downloader, platform.storage, platform.clock))
 {
+    m_player = new SoundPlayer(SoundPlayer::Services{platform.clock, platform.audioSources, platform.audioOutput, platform.screen},
+                               *this, this);
     m_splashTimer = m_platform.clock.createTimer(false, [this] { m_shell->splash()->hide(); });
     m_splashTimer->start(kSplashMs);
 }

@@ -10,6 +10,8 @@
 #include "controls/ShellControls.h"
 #include "controls/TodayControls.h"
 #include "episodes/EpisodeState.h"
+#include "player/SoundPlayer.h"
+#include "player/SoundPlayerHost.h"
 #include "storage/DownloadState.h"
 
 #include <QObject>
@@ -25,7 +27,7 @@ struct BookmarkRow;
 
 // The application object: the window's logic and its view model. Its
 // operations are defined in the folder of the subsystem they belong to.
-class CORVANE_Radio_a : public QObject
+class CORVANE_Radio_a : public QObject, public SoundPlayerHost
 {
     Q_OBJECT
     Q_PROPERTY(ShellControls* shell READ shell CONSTANT)
@@ -34,6 +36,7 @@ class CORVANE_Radio_a : public QObject
     Q_PROPERTY(SettingsControls* settings READ settings CONSTANT)
     Q_PROPERTY(PlayerPanelControls* playerPanel READ playerPanel CONSTANT)
     Q_PROPERTY(FontSizes* fonts READ fonts CONSTANT)
+    Q_PROPERTY(SoundPlayer* player READ player CONSTANT)
     Q_PROPERTY(QString screenMode READ screenMode NOTIFY screenModeChanged)
 
 public:
@@ -46,6 +49,7 @@ public:
     [[nodiscard]] SettingsControls* settings() const { return m_settings; }
     [[nodiscard]] PlayerPanelControls* playerPanel() const { return m_playerPanel; }
     [[nodiscard]] FontSizes* fonts() const { return m_fonts; }
+    [[nodiscard]] SoundPlayer* player() const { return m_player; }
     [[nodiscard]] QString screenMode() const { return m_state.screenMode; }
     [[nodiscard]] const Config& config() const { return m_config; }
     // The fields of the application object, grouped by subsystem; tests and
@@ -98,6 +102,14 @@ public:
     void bmarksRead();
     void servicemarksRead();
     void onMyReRead();
+    void loadSettings();
+
+    // What the sound player uses of the application (player/host.cpp).
+    [[nodiscard]] const ToggleControl& spToggle() const override;
+    [[nodiscard]] const Control& playerview() const override;
+    [[nodiscard]] Control& barMenu() override;
+    void loadListeners() override;
+    void checkPlayerList() override;
 
 Q_SIGNALS:
     void screenModeChanged();
@@ -127,6 +139,7 @@ private:
     EpisodeState m_episodes;
     DownloadState m_downloads;
     CatalogueState m_catalogueState;
+    SoundPlayer* m_player = nullptr;
     std::unique_ptr<datamanager> m_datamanager;
     std::unique_ptr<downloadmanager> m_downloadmanager;
     std::unique_ptr<Timer> m_splashTimer;

@@ -120,6 +120,7 @@ void CORVANE_Radio_a::init2()
     m_datamanager->getGUIDs();
     m_shell->settingsview()->setX(m_platform.screen.resolution().width() + 200);
     m_shell->playerview()->hide();
+    m_datamanager->addEventListener(QStringLiteral("settingsRead"), this, &CORVANE_Radio_a::loadSettings);
     m_datamanager->readSettings();
     // An offline start ends on the downloaded list, with only its tab marked.
     if (m_state.isConnected)
@@ -138,6 +139,7 @@ void CORVANE_Radio_a::setSpeedRating()
         m_state.speedRating = QStringLiteral("low");
 
     if (m_state.speedRating == QStringLiteral("low")) {
+        m_player->setSimpleplayer(true);
         m_playerPanel->speedlabel()->hide();
         m_playerPanel->speedlabel()->setWidth(-1);
         m_settings->settinggroup3()->hide();

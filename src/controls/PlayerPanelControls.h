@@ -1,14 +1,43 @@
 #pragma once
 
-#include "controls/Control.h"
+#include "controls/Button.h"
+#include "controls/ImageControl.h"
+#include "controls/ListControl.h"
+#include "controls/SliderControl.h"
 
-// The player panel's own bar of buttons.
+// The player panel around the sound player: the episode's texts and icon,
+// the position bar, the row of panel buttons, the chapter and sleep views and
+// the download area of a streamed episode.
 class PlayerPanelControls : public QObject
 {
     Q_OBJECT
+    CORVANE_CONTROL(ImageControl, imageDisplay1);
+    CORVANE_CONTROL(Label, tit);
+    CORVANE_CONTROL(Label, desc);
+    CORVANE_CONTROL(Label, sub);
+    CORVANE_CONTROL(Label, tote);
+    CORVANE_CONTROL(Label, elapse);
+    CORVANE_CONTROL(SliderControl, slide);
     CORVANE_CONTROL(Control, barMenu);
     CORVANE_CONTROL(Control, speedlabel);
+    CORVANE_CONTROL(Button, butt1);
+    CORVANE_CONTROL(Label, butt1label);
+    CORVANE_CONTROL(Button, butt2);
+    CORVANE_CONTROL(Control, chapterview);
+    CORVANE_CONTROL(ListControl, mdGrid2);
+    CORVANE_CONTROL(Control, sleepview);
+    CORVANE_CONTROL(Control, downloadarea);
+    CORVANE_CONTROL(Button, downbut);
+    CORVANE_CONTROL(Label, dlabel);
+    CORVANE_CONTROL(Control, downloadbar);
 
 public:
-    explicit PlayerPanelControls(QObject* parent = nullptr) : QObject(parent) {}
+    explicit PlayerPanelControls(QObject* parent = nullptr) : QObject(parent)
+    {
+        m_butt1label->setText(QStringLiteral("Speed 1x"));
+        m_dlabel->setText(QStringLiteral("DOWNLOAD"));
+        m_downloadbar->setWidth(0);
+        for (Control* c : {static_cast<Control*>(m_chapterview), m_sleepview})
+            c->hide();
+    }
 };

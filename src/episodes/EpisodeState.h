@@ -18,6 +18,4 @@ struct EpisodeState
     PodcastRecord chosenPodcast;
     std::optional<PodcastRecord> todayPodcast; // from the first today feed with an item on
     QList<ChapterEntry> chapterArray;
-    // The player's local flag as set for the episode handed over: a downloaded copy, or a stream.
-    bool chosenIsLocal = false;
 };

@@ -39,7 +39,7 @@ void CORVANE_Radio_a::requestLocalPlay(const BookmarkRow& row)
 {
     m_state.isBusy = true;
     m_episodes.chosenPodcast = recordFromBookmark(row);
-    m_episodes.chosenIsLocal = true;
+    m_player->setIsLocal(true);
     playerInit();
 }
 
@@ -86,7 +86,7 @@ void CORVANE_Radio_a::guidHandler(const XmlNode& answer)
         m_episodes.chapterArray.clear();
         if (feedChapters(item).size() >= 2) {
             m_episodes.chosenPodcast = recordFromLookupItem(channel, item, forceDownload);
-            m_episodes.chosenIsLocal = false;
+            m_player->setIsLocal(false);
             // Member-only episodes are never played through the lookup, for any user.
             if (!item.child(u"link").text().contains(m_config.memberServerBase))
                 playerInit();

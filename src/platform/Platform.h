@@ -3,6 +3,8 @@
 #include "platform/Database.h"
 
 class AppStorage;
+class AudioOutput;
+class AudioSourceFactory;
 class Browser;
 class Clock;
 class DeviceServices;
@@ -26,5 +28,7 @@ struct Platform
     DeviceServices& device;
     MailComposer& mail;
     Browser& browser;
+    AudioSourceFactory& audioSources;
+    AudioOutput& audioOutput;
     DatabaseOpener openDatabase;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/doubles/FakeAudioSource.h"
 #include "platform/doubles/FakeBrowser.h"
 #include "platform/doubles/FakeDeviceServices.h"
 #include "platform/doubles/FakeDownloader.h"
@@ -9,6 +10,7 @@
 #include "platform/doubles/FakeScreen.h"
 #include "platform/doubles/FakeSecureStore.h"
 #include "platform/doubles/VirtualClock.h"
+#include "platform/doubles/VirtualSink.h"
 #include "platform/qt/QtSqlDatabase.h"
 #include "support/TempAppStorage.h"
 
@@ -26,5 +28,8 @@ struct FakePlatform
     FakeDeviceServices device;
     FakeMailComposer mail;
     FakeBrowser browser;
-    Platform platform{clock, http, downloader, storage, screen, secureStore, device, mail, browser, &QtSqlDatabase::open};
+    FakeAudioSourceFactory audioSources;
+    VirtualSink audioOutput{clock};
+    Platform platform{clock, http, downloader, storage, screen, secureStore, device, mail, browser, audioSources, audioOutput,
+                      &QtSqlDatabase::open};
 };

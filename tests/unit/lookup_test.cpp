@@ -79,7 +79,7 @@ TEST_F(LookupTest, PlayAndDownloadDifferOnlyInForceDownload)
     EXPECT_EQ(app->episodes().chosenPodcast.forceDownload(), QStringLiteral("true"));
     EXPECT_EQ(app->episodes().chosenPodcast.myguid(), QStringLiteral("A-2"));
     EXPECT_EQ(app->episodes().currentGUID, QStringLiteral("A-2"));
-    EXPECT_FALSE(app->episodes().chosenIsLocal);
+    EXPECT_FALSE(app->player()->isLocal());
     EXPECT_FALSE(app->state().isBusy);
 
     app->requestPlay(itemNode(QStringLiteral("A-2")));
@@ -172,7 +172,7 @@ TEST_F(LookupTest, PlayingADownloadSendsNoRequest)
     EXPECT_EQ(fakes.http.requests().size(), before);
     EXPECT_EQ(app->episodes().chosenPodcast.myguid(), QStringLiteral("DBD-20261201"));
     EXPECT_EQ(app->episodes().chosenPodcast.forceDownload(), QStringLiteral("false"));
-    EXPECT_TRUE(app->episodes().chosenIsLocal);
+    EXPECT_TRUE(app->player()->isLocal());
 }
 
 } // namespace

@@ -118,11 +118,33 @@ TEST_F(StartupTest, SpeedRatingByYearClassAndItsEffects)
         CORVANE_Radio_a& radio = start();
         const bool low = QLatin1String(c.rating) == QLatin1String("low");
         EXPECT_EQ(radio.state().speedRating, QLatin1String(c.rating)) << c.year;
-        EXPECT_EQ(radio.playerPanel()->speedlabel()->visible(), !low) << c.year;
-        EXPECT_EQ(radio.playerPanel()->speedlabel()->width(), -1) << c.year;
         EXPECT_EQ(radio.settings()->settinggroup3()->visible(), !low) << c.year;
+        if (low) {
+            EXPECT_TRUE(radio.player()->simpleplayer()) << c.year;
+            EXPECT_FALSE(radio.playerPanel()->speedlabel()->visible()) << c.year;
+            EXPECT_EQ(radio.playerPanel()->speedlabel()->width(), -1) << c.year;
+        }
         EXPECT_FALSE(radio.shell()->logo1()->source().isEmpty());
     }
+}
+
+TEST_F(StartupTest, StoredSpeedControlShowsTheSpeedButtonAtTheFirstSettingsRead)
+{
+    {
+        datamanager db(fakes.storage, fakes.platform.openDatabase);
+        db.readSettings();
+        db.enablespeed = QStringLiteral("yes");
+        db.autodownload = QStringLiteral("yes");
+        db.updateSettings();
+    }
+    DeviceDetails details = fakes.device.details();
+    details.yearClass = 2013;
+    fakes.device.setDetails(details);
+    CORVANE_Radio_a& radio = start();
+    EXPECT_TRUE(radio.settings()->spToggle()->on());
+    EXPECT_TRUE(radio.settings()->adToggle()->on());
+    EXPECT_FALSE(radio.player()->simpleplayer());
+    EXPECT_TRUE(radio.playerPanel()->speedlabel()->visible());
 }
 
 TEST_F(StartupTest, WithoutDeviceServicesTheAppStaysOnlineUnrated)

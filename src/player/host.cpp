@@ -1,0 +1,26 @@
+#include "app/CORVANE_Radio_a.h"
+
+const ToggleControl& CORVANE_Radio_a::spToggle() const
+{
+    return *m_settings->spToggle();
+}
+
+const Control& CORVANE_Radio_a::playerview() const
+{
+    return *m_shell->playerview();
+}
+
+Control& CORVANE_Radio_a::barMenu()
+{
+    return *m_playerPanel->barMenu();
+}
+
+void CORVANE_Radio_a::loadListeners()
+{
+    // The player screen subscribes its load-complete and end-of-episode handlers here.
+}
+
+void CORVANE_Radio_a::checkPlayerList()
+{
+    // The chapter follow-up re-selects the current chapter here.
+}
