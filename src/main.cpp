@@ -93,8 +93,8 @@ int main(int argc, char** argv)
     FfmpegAudioSourceFactory audioSources(downloader, clock,
                                           QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/streams"));
     const auto audioOutput = createSystemAudioOutput(clock);
-    Platform platform{clock, http, downloader, *storage, screen, secureStore, device, mail, browser, audioSources, *audioOutput,
-                      &QtSqlDatabase::open};
+    Platform platform{clock,        http,         downloader,          *storage, screen, secureStore, device, mail, browser,
+                      audioSources, *audioOutput, &QtSqlDatabase::open, [] { QCoreApplication::quit(); }};
 
     CORVANE_Radio_a radio(platform, options.config);
     AppSingleton::setInstance(&radio);

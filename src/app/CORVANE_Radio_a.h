@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Config.h"
+#include "account/AccountState.h"
 #include "app/ShellState.h"
 #include "catalogue/CatalogueState.h"
 #include "controls/CatalogueControls.h"
@@ -11,6 +12,7 @@
 #include "controls/TodayControls.h"
 #include "episodes/EpisodeState.h"
 #include "player/SoundPlayer.h"
+#include "player/PlayerScreenState.h"
 #include "player/SoundPlayerHost.h"
 #include "storage/DownloadState.h"
 
@@ -58,6 +60,8 @@ public:
     [[nodiscard]] ShellState& state() { return m_state; }
     [[nodiscard]] const EpisodeState& episodes() const { return m_episodes; }
     [[nodiscard]] const DownloadState& downloads() const { return m_downloads; }
+    [[nodiscard]] PlayerScreenState& playerScreen() { return m_playerScreen; }
+    [[nodiscard]] AccountState& account() { return m_account; }
     [[nodiscard]] CatalogueState& catalogueState() { return m_catalogueState; }
     [[nodiscard]] datamanager& database() const { return *m_datamanager; }
     [[nodiscard]] downloadmanager& downloadManager() const { return *m_downloadmanager; }
@@ -79,6 +83,36 @@ public:
     Q_INVOKABLE void shiftSettings();
     Q_INVOKABLE void clearPanels();
     void markTab(TabButton* selected);
+    // Steps 1 to 5 of every tab's load; false when the tab may not switch now.
+    [[nodiscard]] bool switchTab(const QString& mode, TabButton* tab, bool feedTab);
+    Q_INVOKABLE void goBack();
+    Q_INVOKABLE void goBackPlayer();
+    // A hardware key (HardwareKey); true when the app consumed it.
+    Q_INVOKABLE bool onKeyDown(int key);
+    // A horizontal swipe: 1 to the right, -1 to the left, 0 vertical.
+    Q_INVOKABLE void onSwipe(int offset);
+    // The player panel's hide transition starts or ends.
+    Q_INVOKABLE void hidePlayer();
+    void closePlayerAfterLostConnection();
+    // The member login's dialog and request.
+    void runInputModal();
+    void logUserIn();
+
+    // Connectivity (app/connectivity.cpp).
+    void loadData(bool wasPlaying);
+
+    // The player screen (player/playerScreen.cpp).
+    void onLoadReady();
+    void onLoadComplete();
+    void onTimeRead();
+    void catchPlayComplete();
+    void doPlayComplete();
+    void requestPlayerDelete(const QString& guid);
+    void handlePlayerDelete();
+    void stopMusic();
+    void resetPlayer();
+    void resetPlayerSoft();
+    [[nodiscard]] static QString convertToHHMMSS(double seconds);
 
     // Today's programme and the lookup (episodes/today.cpp, episodes/lookup.cpp).
     void todayHandler(const XmlNode& answer);
@@ -113,8 +147,15 @@ public:
 
 Q_SIGNALS:
     void screenModeChanged();
+    // The login panel's password field is to take the focus.
+    void focusPasswordRequested();
 
 private:
+    // Steps of the player close sequences (app/navigation.cpp).
+    void hidePlayerOverlaysAndControls();
+    void stopAndHidePlayer();
+    // resetPlayer's steps before loadData; without stopping the sound for the soft reset.
+    void resetPanel(bool stopSound);
     void setScreenMode(bool connected);
     void setSpeedRating();
     void requestToday();
@@ -143,4 +184,7 @@ private:
     std::unique_ptr<datamanager> m_datamanager;
     std::unique_ptr<downloadmanager> m_downloadmanager;
     std::unique_ptr<Timer> m_splashTimer;
+    std::unique_ptr<Timer> m_warningTimer;
+    PlayerScreenState m_playerScreen;
+    AccountState m_account;
 };

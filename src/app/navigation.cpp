@@ -1,8 +1,13 @@
 #include "app/CORVANE_Radio_a.h"
 
+#include "app/HardwareKey.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+
 namespace {
 const QString kSelected = QStringLiteral("selected");
 const QString kUnselected = QStringLiteral("unselected");
+constexpr int kWarningMs = 3000;
 } // namespace
 
 void CORVANE_Radio_a::shiftSettings()
@@ -29,4 +34,153 @@ void CORVANE_Radio_a::markTab(TabButton* selected)
 {
     for (TabButton* tab : m_shell->tabs())
         tab->setMode(tab == selected ? kSelected : kUnselected);
+}
+
+bool CORVANE_Radio_a::switchTab(const QString& mode, TabButton* tab, bool feedTab)
+{
+    // The panels close even when nothing else may change.
+    m_shell->refreshview()->hide();
+    m_shell->settingsview()->hide();
+    if (m_state.isBusy || m_downloads.isDownloading)
+        return false;
+    m_state.isBusy = true;
+    clearPanels();
+    if (feedTab)
+        m_shell->throbber()->show();
+    m_state.mode = mode;
+    if (feedTab)
+        m_state.lastmode = mode;
+    markTab(tab);
+    return true;
+}
+
+void CORVANE_Radio_a::goBack()
+{
+    if (!m_account.uname.isEmpty() && !m_account.pword.isEmpty() && m_account.iscurrent != QStringLiteral("n")) {
+        m_shell->loginview()->hide();
+        return;
+    }
+    m_shell->warning2()->show();
+    m_warningTimer = m_platform.clock.createTimer(false, [this] {
+        m_shell->warning2()->hide();
+        runInputModal();
+    });
+    m_warningTimer->start(kWarningMs);
+}
+
+void CORVANE_Radio_a::hidePlayerOverlaysAndControls()
+{
+    m_playerPanel->sleepview()->hide();
+    m_playerPanel->chapterview()->hide();
+    SoundPlayerControls& c = *m_player->controls();
+    c.bar()->setWidth(0);
+    c.bar()->hide();
+    c.slide()->setEnabled(false);
+    c.slide()->hide();
+    c.slide()->setValue(0);
+    c.playerline()->hide();
+    c.stat()->show();
+    c.stat()->setText(QString());
+    c.outerbar()->hide();
+    for (Control* jump : c.jumpButtons())
+        jump->hide();
+}
+
+void CORVANE_Radio_a::stopAndHidePlayer()
+{
+    stopMusic();
+    m_playerPanel->butt1()->setEnabled(false);
+    m_playerPanel->butt2()->setEnabled(false);
+    m_playerPanel->mdGrid2()->setSelectedIndex(-1);
+    m_playerPanel->slide()->hide();
+    m_shell->playerview()->hide();
+}
+
+void CORVANE_Radio_a::goBackPlayer()
+{
+    if (m_downloads.isDownloading)
+        return;
+    stopMusic();
+    hidePlayerOverlaysAndControls();
+    stopAndHidePlayer();
+    m_player->controls()->bar()->setWidth(0);
+    m_player->controls()->bar()->hide();
+    loadData(false);
+}
+
+void CORVANE_Radio_a::closePlayerAfterLostConnection()
+{
+    hidePlayerOverlaysAndControls();
+    stopAndHidePlayer();
+    loadData(true);
+}
+
+bool CORVANE_Radio_a::onKeyDown(int key)
+{
+    if (m_shell->playerview()->visible()) {
+        if (key != HardwareKey::Back)
+            return false;
+        if (!m_downloads.isDownloading) {
+            hidePlayerOverlaysAndControls();
+            stopAndHidePlayer();
+            loadData(false);
+        }
+        return true;
+    }
+    if (m_shell->loginview()->visible()) {
+        switch (key) {
+        case HardwareKey::Next:
+            Q_EMIT focusPasswordRequested();
+            return true;
+        case HardwareKey::Enter:
+            logUserIn();
+            return true;
+        case HardwareKey::Back:
+            goBack();
+            return true;
+        case HardwareKey::Menu:
+        case HardwareKey::Search:
+            return true;
+        default:
+            return false;
+        }
+    }
+    // Elsewhere the back key leaves the app.
+    return key == HardwareKey::Enter || key == HardwareKey::Menu || key == HardwareKey::Search;
+}
+
+void CORVANE_Radio_a::onSwipe(int offset)
+{
+    if (m_shell->playerview()->visible()) {
+        if (offset < 0) {
+            stopMusic();
+        } else if (offset > 0 && !m_downloads.isDownloading) {
+            // loadData runs while the panel is still shown.
+            m_player->pause();
+            m_player->controls()->bar()->setWidth(0);
+            m_player->controls()->bar()->hide();
+            hidePlayerOverlaysAndControls();
+            loadData(false);
+            stopAndHidePlayer();
+        }
+        return;
+    }
+    if (m_shell->loginview()->visible() && offset > 0)
+        goBack();
+}
+
+void CORVANE_Radio_a::hidePlayer()
+{
+    m_player->pause();
+    m_playerPanel->barMenu()->hide();
+}
+
+void CORVANE_Radio_a::runInputModal()
+{
+    // The member login shows its credentials dialog here.
+}
+
+void CORVANE_Radio_a::logUserIn()
+{
+    // The member login sends its request here.
 }

@@ -27,6 +27,7 @@ class ShellControls : public QObject
     CORVANE_CONTROL(Control, refreshview);
     CORVANE_CONTROL(Control, playerview);
     CORVANE_CONTROL(Control, loginview);
+    CORVANE_CONTROL(Control, warning2);
     CORVANE_CONTROL(ImageControl, logo1);
     CORVANE_CONTROL(ImageControl, logo2);
     CORVANE_CONTROL(ImageControl, logo3);

@@ -137,8 +137,3 @@ void CORVANE_Radio_a::rereadBookmarks()
     m_datamanager->addEventListener(QStringLiteral("bookmarksRead"), this, &CORVANE_Radio_a::onMyReRead);
     m_datamanager->getBookmarks();
 }
-
-void CORVANE_Radio_a::playerInit()
-{
-    // The player screen opens chosenPodcast here.
-}

@@ -81,17 +81,12 @@ void CORVANE_Radio_a::todayHandler(const XmlNode& answer)
 
 void CORVANE_Radio_a::loadToday()
 {
-    m_shell->refreshview()->hide();
-    m_shell->settingsview()->hide();
-    if (m_state.isBusy || m_downloads.isDownloading)
+    if (!switchTab(QStringLiteral("today"), m_shell->but3(), true))
         return;
-    m_state.isBusy = true;
-    clearPanels();
-    m_state.mode = m_state.lastmode = QStringLiteral("today");
-    markTab(m_shell->but3());
     for (ListControl* list : m_catalogue->lists())
         list->hide();
     m_state.isBusy = false;
+    m_shell->throbber()->hide();
 }
 
 void CORVANE_Radio_a::pressPlayToday()

@@ -2,6 +2,8 @@
 
 #include "platform/Database.h"
 
+#include <functional>
+
 class AppStorage;
 class AudioOutput;
 class AudioSourceFactory;
@@ -31,4 +33,6 @@ struct Platform
     AudioSourceFactory& audioSources;
     AudioOutput& audioOutput;
     DatabaseOpener openDatabase;
+    // Ends the application (the sleep timer and the end of a broadcast).
+    std::function<void()> quit;
 };

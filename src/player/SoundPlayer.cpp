@@ -47,6 +47,19 @@ bool SoundPlayer::speedPath() const
     return !m_simpleplayer && m_host.spToggle().on();
 }
 
+namespace {
+
+// A downloaded file's path may hold "?" or "#", which must not end up as a
+// query or a fragment: only http(s) addresses are parsed as URLs.
+QUrl sourceAddress(const QString& url)
+{
+    if (url.startsWith(QStringLiteral("http://")) || url.startsWith(QStringLiteral("https://")))
+        return QUrl(url);
+    return QUrl::fromLocalFile(url);
+}
+
+} // namespace
+
 void SoundPlayer::load(const QString& url, const QString& duration)
 {
     if (!url.isEmpty()) {
@@ -76,7 +89,7 @@ void SoundPlayer::load(const QString& url, const QString& duration)
         m_myTimer.reset();
         m_fakestream = 0;
         m_procedure = !speedPath() ? Procedure::Plain : m_isLocal ? Procedure::SpeedLocal : Procedure::SpeedStream;
-        m_sound = m_services.sources.open(QUrl(url),
+        m_sound = m_services.sources.open(sourceAddress(url),
                                           {[this] { onOpen(); }, [this](qint64 loaded, qint64 total) { onProgress(loaded, total); },
                                            [this] { onComplete(); }});
         m_controls->stat()->setText(m_isLocal ? QStringLiteral("Loading bookmark.") : QStringLiteral("Loading podcast."));

@@ -15,11 +15,6 @@ Control& CORVANE_Radio_a::barMenu()
     return *m_playerPanel->barMenu();
 }
 
-void CORVANE_Radio_a::loadListeners()
-{
-    // The player screen subscribes its load-complete and end-of-episode handlers here.
-}
-
 void CORVANE_Radio_a::checkPlayerList()
 {
     // The chapter follow-up re-selects the current chapter here.

@@ -27,14 +27,8 @@ QVariantList bookmarkRows(const QList<BookmarkEntry>& bookmarks)
 
 void CORVANE_Radio_a::loadBookMarks()
 {
-    m_shell->refreshview()->hide();
-    m_shell->settingsview()->hide();
-    if (m_state.isBusy || m_downloads.isDownloading)
+    if (!switchTab(QStringLiteral("bookmark"), m_shell->but1(), false))
         return;
-    m_state.isBusy = true;
-    clearPanels();
-    m_state.mode = QStringLiteral("bookmark");
-    markTab(m_shell->but1());
     m_catalogue->bookmarkList()->setSelectedIndex(-1);
     m_datamanager->addEventListener(QStringLiteral("bookmarksRead"), this, &CORVANE_Radio_a::bmarksRead);
     m_datamanager->getBookmarks();

@@ -30,6 +30,7 @@ struct FakePlatform
     FakeBrowser browser;
     FakeAudioSourceFactory audioSources;
     VirtualSink audioOutput{clock};
-    Platform platform{clock, http, downloader, storage, screen, secureStore, device, mail, browser, audioSources, audioOutput,
-                      &QtSqlDatabase::open};
+    int quitRequests = 0;
+    Platform platform{clock,        http,        downloader,          storage, screen, secureStore, device, mail, browser,
+                      audioSources, audioOutput, &QtSqlDatabase::open, [this] { ++quitRequests; }};
 };

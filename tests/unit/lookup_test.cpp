@@ -4,6 +4,9 @@
 #include "catalogue/CatalogueItem.h"
 #include "platform/XmlDecoder.h"
 #include "storage/BookmarkRow.h"
+#include "storage/datamanager.h"
+
+#include <QFile>
 
 namespace {
 
@@ -161,18 +164,27 @@ TEST_F(LookupTest, NotPlayableOnTheTodayScreenStaysThere)
     EXPECT_TRUE(app->episodes().chosenPodcast.myguid().isEmpty()) << "the record holds only forceDownload";
 }
 
-TEST_F(LookupTest, PlayingADownloadSendsNoRequest)
+TEST_F(LookupTest, PlayingADownloadSendsNoRequestAndPlaysTheFile)
 {
-    const qsizetype before = fakes.http.requests().size();
     BookmarkRow row;
     row.guid = QStringLiteral("DBD-20261201");
     row.title = QStringLiteral("Stored");
+    row.link = QStringLiteral("http://127.0.0.1:8390/audio/dbd-1.mp4");
     row.chapterStartString = QStringLiteral("0~60");
+    app->database().addBookmark(row);
+    app->database().getGUIDs();
+    QFile file(fakes.storage.directory() + QStringLiteral("/DBD-20261201.mp4"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    const qsizetype before = fakes.http.requests().size();
     app->requestLocalPlay(row);
     EXPECT_EQ(fakes.http.requests().size(), before);
     EXPECT_EQ(app->episodes().chosenPodcast.myguid(), QStringLiteral("DBD-20261201"));
     EXPECT_EQ(app->episodes().chosenPodcast.forceDownload(), QStringLiteral("false"));
     EXPECT_TRUE(app->player()->isLocal());
+    ASSERT_FALSE(fakes.audioSources.addresses().isEmpty());
+    EXPECT_EQ(fakes.audioSources.addresses().last().toLocalFile(), file.fileName());
 }
 
 } // namespace

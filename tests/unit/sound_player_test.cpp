@@ -140,6 +140,16 @@ protected:
     EventLog m_events{m_player};
 };
 
+TEST_F(SoundPlayerTest, AFilePathIsNeverReadAsAnAddress)
+{
+    // GUIDs may carry characters that a URL would take as a query or a fragment.
+    const QString path = QStringLiteral("/storage/DBD?x=1#part.mp4");
+    m_player.setIsLocal(true);
+    m_player.load(path, QStringLiteral("01:00"));
+    ASSERT_EQ(m_sources.addresses().size(), 1);
+    EXPECT_EQ(m_sources.addresses().first().toLocalFile(), path);
+}
+
 TEST_F(SoundPlayerTest, StartsLoadingWithTheStatusOfItsKind)
 {
     m_player.setIsLocal(true);
@@ -147,7 +157,7 @@ TEST_F(SoundPlayerTest, StartsLoadingWithTheStatusOfItsKind)
     EXPECT_EQ(shown(m_player), (Shown{QStringLiteral("Loading bookmark."), QStringLiteral("pause"), false, false}));
     EXPECT_EQ(m_events.take(), QStringList{QStringLiteral("timeread")});
     EXPECT_EQ(m_player.tote(), QStringLiteral("12:34"));
-    EXPECT_EQ(m_sources.addresses(), QList<QUrl>{QUrl(kFile)});
+    EXPECT_EQ(m_sources.addresses(), QList<QUrl>{QUrl::fromLocalFile(kFile)});
     EXPECT_TRUE(m_player.isBuffering());
     ASSERT_TRUE(m_player.playTimer());
     EXPECT_TRUE(m_player.playTimer()->isActive());
