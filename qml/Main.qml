@@ -18,15 +18,47 @@ Window {
     readonly property ShellModel shell: App.shell
     Component.onCompleted: App.init()
 
+    // Desktop keys stand for the device keys: Escape (or the mouse's back
+    // button) is back. Back that the app does not consume leaves it.
+    function deviceKey(key) {
+        if (!App.onKeyDown(key) && key === App.Back)
+            window.close()
+    }
+
     Item {
         id: frame
         anchors.fill: parent
+        focus: true
+        Keys.onPressed: (event) => {
+            let key = App.Other
+            if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back)
+                key = App.Back
+            else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                key = App.Enter
+            else if (event.key === Qt.Key_Menu)
+                key = App.Menu
+            else if (event.key === Qt.Key_F && (event.modifiers & Qt.ControlModifier))
+                key = App.Search
+            else if (event.key === Qt.Key_Tab && window.shell.loginview.visible)
+                key = App.Next
+            if (key === App.Other)
+                return
+            event.accepted = App.onKeyDown(key)
+            if (!event.accepted && key === App.Back)
+                window.close()
+        }
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.BackButton
+            onClicked: window.deviceKey(App.Back)
+        }
 
         Rectangle {
             id: header
             anchors { left: parent.left; right: parent.right; top: parent.top }
             height: 64
             color: Theme.night
+            SwipeArea { anchors.fill: parent }
             Image {
                 id: logo
                 anchors { left: parent.left; leftMargin: Theme.gap; verticalCenter: parent.verticalCenter }
@@ -43,8 +75,11 @@ Window {
             anchors { left: parent.left; right: parent.right; top: header.bottom }
             shell: window.shell
             onTabActivated: (index) => {
-                if (index === 1)
-                    App.shiftSettings()
+                switch (index) {
+                case 0: App.loadBookMarks(); break
+                case 1: App.shiftSettings(); break
+                case 2: App.loadToday(); break
+                }
             }
         }
 
@@ -53,6 +88,7 @@ Window {
             anchors { left: parent.left; right: parent.right; top: tabs.bottom; bottom: footer.top }
             clip: true
             TodayScreen { anchors.fill: parent; today: App.today; fonts: App.fonts }
+            DownloadedList { anchors.fill: parent; list: App.catalogue.bookmarkList }
             Cover {
                 anchors.fill: parent
                 visible: window.shell.offlineview.visible && !App.catalogue.bookmarkList.visible
@@ -66,17 +102,25 @@ Window {
                 control: window.shell.settingsview
                 title: qsTr("Settings")
             }
-            SlidingPanel {
+            PlayerPanel {
                 width: parent.width
                 height: parent.height
-                control: window.shell.playerview
-                title: qsTr("Now playing")
+                view: window.shell.playerview
+                p: App.playerPanel
+                player: App.player
             }
             SlidingPanel {
                 width: parent.width
                 height: parent.height
                 control: window.shell.loginview
                 title: qsTr("Member login")
+                SwipeArea { anchors.fill: parent }
+            }
+            Cover {
+                anchors.fill: parent
+                control: window.shell.warning2
+                heading: qsTr("Login required")
+                text: qsTr("Please log in with your member account to continue listening.")
             }
             Throbber {
                 anchors.centerIn: parent

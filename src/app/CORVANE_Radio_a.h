@@ -42,6 +42,10 @@ class CORVANE_Radio_a : public QObject, public SoundPlayerHost
     Q_PROPERTY(QString screenMode READ screenMode NOTIFY screenModeChanged)
 
 public:
+    // The device keys the app reacts to; the desktop view maps its keys onto them.
+    enum HardwareKey { Back = 1, Enter, Menu, Search, Next, Other };
+    Q_ENUM(HardwareKey)
+
     CORVANE_Radio_a(Platform& platform, Config config, QObject* parent = nullptr);
     ~CORVANE_Radio_a() override;
 
@@ -87,7 +91,7 @@ public:
     [[nodiscard]] bool switchTab(const QString& mode, TabButton* tab, bool feedTab);
     Q_INVOKABLE void goBack();
     Q_INVOKABLE void goBackPlayer();
-    // A hardware key (HardwareKey); true when the app consumed it.
+    // A device key (HardwareKey); true when the app consumed it.
     Q_INVOKABLE bool onKeyDown(int key);
     // A horizontal swipe: 1 to the right, -1 to the left, 0 vertical.
     Q_INVOKABLE void onSwipe(int offset);
@@ -113,6 +117,9 @@ public:
     void resetPlayer();
     void resetPlayerSoft();
     [[nodiscard]] static QString convertToHHMMSS(double seconds);
+    Q_INVOKABLE void shiftSpeed();
+    Q_INVOKABLE void shiftChapterView();
+    Q_INVOKABLE void shiftSleepView();
 
     // Today's programme and the lookup (episodes/today.cpp, episodes/lookup.cpp).
     void todayHandler(const XmlNode& answer);
@@ -127,6 +134,10 @@ public:
     void playerInit();
 
     // Downloads and the downloaded list (storage/).
+    Q_INVOKABLE void downloadThis();
+    void doOnProgress();
+    void doFileComplete();
+    void bookMarkAdded();
     Q_INVOKABLE void downloadToday();
     void doOnTodayProgress();
     void doTodayFileComplete();
@@ -136,6 +147,12 @@ public:
     void bmarksRead();
     void servicemarksRead();
     void onMyReRead();
+    // The buttons of a downloaded row; index is the row's place in bookmarkList.
+    Q_INVOKABLE void playBookmark(int index);
+    Q_INVOKABLE void requestDelete(int index);
+    void handleDelete();
+    // At start-up: tells the user when a damaged database was set aside for a new one.
+    void reportReplacedDatabase();
     void loadSettings();
 
     // What the sound player uses of the application (player/host.cpp).
@@ -167,6 +184,22 @@ private:
     void lookUp(const QString& guid);
     void takeNotPlayablePath();
     void rereadBookmarks();
+
+    // Downloads (storage/).
+    // Shows "Download Failed!" and answers true when 60 MB or less are free.
+    [[nodiscard]] bool refuseForLowSpace();
+    [[nodiscard]] double downloadFraction() const;
+    [[nodiscard]] bool networkUp() const;
+    // Detach a kind's listeners and put its download control back to its idle look.
+    void endTodayDownload();
+    void endPlayerDownload();
+    void deleteBookmark(const QString& guid);
+    // The bookmark behind a row of bookmarkList as last read, or null.
+    [[nodiscard]] const struct BookmarkEntry* shownBookmark(int index) const;
+    // The GUIDs behind the rows of bookmarkList, in their order.
+    QStringList m_shownBookmarks;
+    // The episode of the player download started last: its bookmark goes with its file.
+    PodcastRecord m_playerDownload;
 
     Platform& m_platform;
     Config m_config;

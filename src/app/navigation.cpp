@@ -1,6 +1,5 @@
 #include "app/CORVANE_Radio_a.h"
 
-#include "app/HardwareKey.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 
@@ -118,7 +117,7 @@ void CORVANE_Radio_a::closePlayerAfterLostConnection()
 bool CORVANE_Radio_a::onKeyDown(int key)
 {
     if (m_shell->playerview()->visible()) {
-        if (key != HardwareKey::Back)
+        if (key != Back)
             return false;
         if (!m_downloads.isDownloading) {
             hidePlayerOverlaysAndControls();
@@ -129,24 +128,24 @@ bool CORVANE_Radio_a::onKeyDown(int key)
     }
     if (m_shell->loginview()->visible()) {
         switch (key) {
-        case HardwareKey::Next:
+        case Next:
             Q_EMIT focusPasswordRequested();
             return true;
-        case HardwareKey::Enter:
+        case Enter:
             logUserIn();
             return true;
-        case HardwareKey::Back:
+        case Back:
             goBack();
             return true;
-        case HardwareKey::Menu:
-        case HardwareKey::Search:
+        case Menu:
+        case Search:
             return true;
         default:
             return false;
         }
     }
     // Elsewhere the back key leaves the app.
-    return key == HardwareKey::Enter || key == HardwareKey::Menu || key == HardwareKey::Search;
+    return key == Enter || key == Menu || key == Search;
 }
 
 void CORVANE_Radio_a::onSwipe(int offset)

@@ -126,6 +126,7 @@ void CORVANE_Radio_a::init2()
     if (m_state.isConnected)
         m_shell->but3()->setMode(QStringLiteral("selected"));
     setFonts();
+    reportReplacedDatabase();
 }
 
 void CORVANE_Radio_a::setSpeedRating()

@@ -95,6 +95,9 @@ void CORVANE_Radio_a::playerInit()
         m_player->setIsLocal(false);
         m_player->load(record.mylink(), duration);
     }
+    // An episode asked for with its download starts downloading at once.
+    if (record.forceDownload() == QStringLiteral("true") && m_state.isConnected)
+        downloadThis();
 }
 
 void CORVANE_Radio_a::loadListeners()
@@ -226,3 +229,9 @@ QString CORVANE_Radio_a::convertToHHMMSS(double seconds)
     const qint64 rest = whole % 60;
     return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(rest, 2, 10, QLatin1Char('0'));
 }
+
+// The panel buttons' operations belong to the speed, chapter and sleep
+// controls; until those are built a press changes nothing.
+void CORVANE_Radio_a::shiftSpeed() {}
+void CORVANE_Radio_a::shiftChapterView() {}
+void CORVANE_Radio_a::shiftSleepView() {}

@@ -1,29 +1,11 @@
 #include "app/CORVANE_Radio_a.h"
 
+#include "catalogue/BookmarkListRows.h"
+#include "platform/Platform.h"
+#include "platform/Screen.h"
 #include "storage/datamanager.h"
 
-#include <QVariantMap>
-
-namespace {
-
-QVariantList bookmarkRows(const QList<BookmarkEntry>& bookmarks)
-{
-    QVariantList rows;
-    rows.reserve(bookmarks.size());
-    for (const BookmarkEntry& b : bookmarks) {
-        rows.append(QVariantMap{
-            {QStringLiteral("id"), b.id},
-            {QStringLiteral("guid"), b.guid},
-            {QStringLiteral("title"), b.title},
-            {QStringLiteral("maintitle"), b.maintitle},
-            {QStringLiteral("pubDateFormatted"), b.pubDateFormatted},
-            {QStringLiteral("durationFormatted"), b.durationFormatted},
-        });
-    }
-    return rows;
-}
-
-} // namespace
+#include <algorithm>
 
 void CORVANE_Radio_a::loadBookMarks()
 {
@@ -78,10 +60,14 @@ void CORVANE_Radio_a::servicemarksRead()
 void CORVANE_Radio_a::showBookmarkRows()
 {
     // Rows report no picture, so the count only resets; the caller hides the throbber.
-    resetRowCount(int(m_datamanager->getbookmarkCollection().size()));
+    const QList<BookmarkEntry>& bookmarks = m_datamanager->getbookmarkCollection();
+    resetRowCount(int(bookmarks.size()));
+    m_shownBookmarks.clear();
+    for (const BookmarkEntry& b : bookmarks)
+        m_shownBookmarks.append(b.guid);
     ListControl* list = m_catalogue->bookmarkList();
     list->setRows({});
-    list->setRows(bookmarkRows(m_datamanager->getbookmarkCollection()));
+    list->setRows(bookmarkListRows(bookmarks, m_platform.screen.resolution().height()));
     for (ListControl* other : m_catalogue->lists())
         other->setVisible(other == list);
 }
@@ -89,4 +75,25 @@ void CORVANE_Radio_a::showBookmarkRows()
 void CORVANE_Radio_a::onMyReRead()
 {
     m_datamanager->removeEventListener(QStringLiteral("bookmarksRead"), this, &CORVANE_Radio_a::onMyReRead);
+}
+
+const BookmarkEntry* CORVANE_Radio_a::shownBookmark(int index) const
+{
+    if (index < 0 || index >= m_shownBookmarks.size())
+        return nullptr;
+    // The rows may be older than the last read: find the row's own bookmark.
+    const QList<BookmarkEntry>& bookmarks = m_datamanager->getbookmarkCollection();
+    const QString& guid = m_shownBookmarks.at(index);
+    const auto found = std::find_if(bookmarks.begin(), bookmarks.end(), [&](const BookmarkEntry& b) { return b.guid == guid; });
+    return found == bookmarks.end() ? nullptr : &*found;
+}
+
+void CORVANE_Radio_a::playBookmark(int index)
+{
+    const BookmarkEntry* bookmark = shownBookmark(index);
+    if (!bookmark)
+        return;
+    // Tapping a button in a row selects the row while its request runs.
+    m_catalogue->bookmarkList()->setSelectedIndex(index);
+    requestLocalPlay(*bookmark);
 }

@@ -1,22 +1,40 @@
 #include "app/CORVANE_Radio_a.h"
 
 #include "episodes/RecordBuilding.h"
+#include "platform/DeviceServices.h"
+#include "platform/Platform.h"
+#include "platform/Reachability.h"
 #include "storage/datamanager.h"
 #include "storage/downloadmanager.h"
 
 #include <cmath>
 
 namespace {
-
 constexpr int kMinimumFreeMb = 60;
+} // namespace
 
-// The manager's percentage cut to its whole part, as a fraction; no total known counts as 0.
-double progressFraction(double percent)
+bool CORVANE_Radio_a::refuseForLowSpace()
 {
+    if (getDriveSpace() > kMinimumFreeMb)
+        return false;
+    showFailure(QStringLiteral("Download Failed!"),
+                QStringLiteral("This podcast can not be downloaded because you are low on disk space. Please free up "
+                               "space to continue downloading.  "));
+    return true;
+}
+
+double CORVANE_Radio_a::downloadFraction() const
+{
+    // The percentage cut to its whole part; no total known counts as 0.
+    const double percent = m_downloadmanager->mypercent();
     return std::isfinite(percent) ? std::trunc(percent) / 100.0 : 0.0;
 }
 
-} // namespace
+bool CORVANE_Radio_a::networkUp() const
+{
+    DeviceServices& device = m_platform.device;
+    return m_state.isConnected && (!device.isAvailable() || device.reachability().isReachable());
+}
 
 void CORVANE_Radio_a::setTodayControl(const QString& state)
 {
@@ -34,12 +52,8 @@ void CORVANE_Radio_a::setTodayControlByFile()
 
 void CORVANE_Radio_a::downloadToday()
 {
-    if (getDriveSpace() <= kMinimumFreeMb) {
-        showFailure(QStringLiteral("Download Failed!"),
-                    QStringLiteral("This podcast can not be downloaded because you are low on disk space. Please free up "
-                                   "space to continue downloading.  "));
+    if (refuseForLowSpace())
         return;
-    }
     if (!m_episodes.todayPodcast)
         return; // no today feed yet: there is nothing to fetch
     m_downloads.downloadInProgress = true;
@@ -56,7 +70,7 @@ void CORVANE_Radio_a::downloadToday()
 void CORVANE_Radio_a::doOnTodayProgress()
 {
     const double height = m_today->titleborder()->height();
-    m_today->todaydownloadbar()->setHeight(std::round(std::max(0.0, height) * progressFraction(m_downloadmanager->mypercent())));
+    m_today->todaydownloadbar()->setHeight(std::round(std::max(0.0, height) * downloadFraction()));
     m_today->todaydownloadbar()->show();
     setTodayControl(QStringLiteral("DOWNLOADING"));
     m_today->playTodayButton()->hide();
@@ -73,6 +87,13 @@ void CORVANE_Radio_a::doTodayFileComplete()
         return;
     m_datamanager->addEventListener(QStringLiteral("bookmarkadded"), this, &CORVANE_Radio_a::todayBookMarkAdded);
     m_datamanager->addBookmark(bookmarkFromRecord(*m_episodes.todayPodcast));
+    if (m_datamanager->hasEventListener(QStringLiteral("bookmarkadded"), this, &CORVANE_Radio_a::todayBookMarkAdded)) {
+        // The database did not take the bookmark: nothing will end this download otherwise.
+        m_datamanager->removeEventListener(QStringLiteral("bookmarkadded"), this, &CORVANE_Radio_a::todayBookMarkAdded);
+        m_downloads = DownloadState{};
+        m_state.isBusy = false;
+        endTodayDownload();
+    }
 }
 
 void CORVANE_Radio_a::todayBookMarkAdded()
@@ -92,16 +113,26 @@ void CORVANE_Radio_a::todayBookMarkAdded()
 
 void CORVANE_Radio_a::doFileError()
 {
-    // A lost connection keeps the download pending: the connectivity handler
-    // restarts it when the network returns.
-    if (m_downloadmanager->lasterror() == DownloadErrorReason::Connection)
+    // A download cut off by a lost connection stays pending: the connectivity
+    // handler restarts or resets it. Any other failure would never end by
+    // itself, so it releases the tabs and the player panel.
+    if (m_downloads.downloadInProgress && m_downloadmanager->lasterror() == DownloadErrorReason::Connection && !networkUp())
         return;
+    const bool player = m_downloads.downloadType == QStringLiteral("player");
     m_downloadmanager->removeEventListener(QStringLiteral("downloaderror"), this, &CORVANE_Radio_a::doFileError);
     m_state.isBusy = false;
     m_downloads = DownloadState{};
-    // A transfer that cannot succeed must not leave the today control looking busy.
+    if (player)
+        endPlayerDownload();
+    else
+        endTodayDownload(); // also the auto download, which runs with the state clear
+}
+
+void CORVANE_Radio_a::endTodayDownload()
+{
     m_downloadmanager->removeEventListener(QStringLiteral("todaydownloadcomplete"), this, &CORVANE_Radio_a::doTodayFileComplete);
     m_downloadmanager->removeEventListener(QStringLiteral("ontodayprogress"), this, &CORVANE_Radio_a::doOnTodayProgress);
+    m_downloadmanager->removeEventListener(QStringLiteral("downloaderror"), this, &CORVANE_Radio_a::doFileError);
     m_today->todaydownloadbar()->setHeight(0);
     m_today->todaydownloadbar()->hide();
     if (m_episodes.todayPodcast) {

@@ -72,5 +72,9 @@ CORVANE_QML_CONTROL(CatalogueControls, CatalogueModel);
 CORVANE_QML_CONTROL(SettingsControls, SettingsModel);
 CORVANE_QML_CONTROL(PlayerPanelControls, PlayerPanelModel);
 CORVANE_QML_CONTROL(FontSizes, FontsModel);
+CORVANE_QML_CONTROL(SoundPlayer, SoundPlayerModel);
+CORVANE_QML_CONTROL(SoundPlayerControls, SoundPlayerControlsModel);
+
+
 
 #undef CORVANE_QML_CONTROL

@@ -1,0 +1,265 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Corvane
+
+// The player panel: slides up over the screens while an episode is open.
+// The start and the end of its hide transition pause the player.
+Rectangle {
+    id: panel
+    required property ControlModel view
+    required property PlayerPanelModel p
+    required property SoundPlayerModel player
+    readonly property SoundPlayerControlsModel c: player.controls
+    color: Theme.panel
+    visible: view.visible || slideAway.running
+    y: view.visible ? 0 : parent.height
+    Behavior on y {
+        NumberAnimation {
+            id: slideAway
+            duration: 240
+            easing.type: Easing.OutCubic
+            onRunningChanged: if (!panel.view.visible) App.hidePlayer()
+        }
+    }
+    Accessible.role: Accessible.Pane
+    Accessible.name: qsTr("Player")
+    MouseArea { anchors.fill: parent } // the screens below take no taps
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: body.implicitHeight + 2 * Theme.gap
+        clip: true
+        Column {
+            id: body
+            x: Theme.gap
+            y: Theme.gap
+            width: panel.width - 2 * Theme.gap
+            spacing: Theme.gap
+
+            Row {
+                width: parent.width
+                spacing: Theme.gap
+                AppButton {
+                    id: close
+                    text: qsTr("Close")
+                    tint: Theme.raised
+                    ink: Theme.text
+                    implicitWidth: 84
+                    Accessible.name: qsTr("Close player")
+                    onClicked: App.goBackPlayer()
+                }
+                Column {
+                    width: parent.width - close.width - Theme.gap
+                    anchors.verticalCenter: parent.verticalCenter
+                    PlainLabel { width: parent.width; text: panel.p.tit.text; color: Theme.accent; font.pixelSize: 18; font.bold: true; elide: Text.ElideRight; wrapMode: Text.NoWrap }
+                    PlainLabel { width: parent.width; text: panel.p.sub.text; color: Theme.muted; font.pixelSize: 13 }
+                }
+            }
+
+            Row {
+                width: parent.width
+                spacing: Theme.gap
+                Image {
+                    source: panel.p.imageDisplay1.source
+                    sourceSize: Qt.size(96, 96)
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: panel.p.tit.text
+                }
+                Column {
+                    width: parent.width - 96 - Theme.gap
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 6
+                    PlainLabel {
+                        width: parent.width
+                        visible: panel.c.stat.visible
+                        text: panel.c.stat.text
+                        color: Theme.muted
+                        font.pixelSize: 14
+                        Accessible.role: Accessible.StatusBar
+                    }
+                    Rectangle {
+                        id: outer
+                        width: parent.width
+                        height: 6
+                        radius: 3
+                        color: Theme.line
+                        visible: panel.c.outerbar.visible
+                        onWidthChanged: panel.c.outerbar.width = width
+                        Component.onCompleted: panel.c.outerbar.width = width
+                        Rectangle {
+                            height: parent.height
+                            radius: 3
+                            color: Theme.accent
+                            width: Math.max(0, panel.c.bar.width)
+                            visible: panel.c.bar.visible
+                        }
+                    }
+                }
+            }
+
+            Slider {
+                id: seek
+                width: parent.width
+                visible: panel.c.slide.visible
+                enabled: panel.c.slide.enabled
+                from: panel.c.slide.minimum
+                to: Math.max(panel.c.slide.maximum, panel.c.slide.minimum + 1)
+                value: panel.c.slide.value
+                live: true
+                Accessible.name: qsTr("Position")
+                onPressedChanged: {
+                    panel.c.slide.dragging = pressed
+                    if (!pressed) {
+                        panel.c.slide.value = value
+                        App.player.checkPlayhead()
+                    }
+                }
+                Keys.onLeftPressed: { panel.c.slide.value = Math.max(from, value - 15); App.player.checkPlayhead() }
+                Keys.onRightPressed: { panel.c.slide.value = Math.min(to, value + 15); App.player.checkPlayhead() }
+            }
+
+            Item {
+                width: parent.width
+                height: 18
+                PlainLabel { anchors.left: parent.left; text: panel.p.elapse.text; color: Theme.muted; font.pixelSize: 13; Accessible.name: qsTr("Elapsed ") + text }
+                PlainLabel { anchors.right: parent.right; text: panel.p.tote.text; color: Theme.muted; font.pixelSize: 13; Accessible.name: qsTr("Total ") + text }
+            }
+
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: Theme.gap
+                AppButton { text: qsTr("PLAY"); visible: panel.c.playBtn.visible; onClicked: App.player.onPlayBtn() }
+                AppButton { text: qsTr("PAUSE"); visible: panel.c.pauseBtn.visible; onClicked: App.player.onPauseBtn() }
+                AppButton { text: qsTr("RESUME"); visible: panel.c.resumeBtn.visible; onClicked: App.player.onResumeBtn() }
+            }
+
+            // The position in the episode, for the eye only.
+            Rectangle {
+                width: parent.width
+                height: 3
+                color: Theme.line
+                visible: panel.p.slide.visible
+                Rectangle {
+                    height: parent.height
+                    color: Theme.accentDark
+                    width: panel.p.slide.maximum > 0 ? parent.width * Math.min(1, panel.p.slide.value / panel.p.slide.maximum) : 0
+                }
+                Accessible.role: Accessible.ProgressBar
+                Accessible.name: qsTr("Played")
+            }
+
+            Row {
+                id: menu
+                width: parent.width
+                spacing: Theme.gap / 2
+                visible: panel.p.barMenu.visible
+                onWidthChanged: panel.p.barMenu.width = width
+                Component.onCompleted: panel.p.barMenu.width = width
+                AppButton {
+                    visible: panel.p.speedlabel.visible
+                    width: (menu.width - menu.spacing * 2) / 3
+                    text: panel.p.butt1label.text
+                    enabled: panel.p.butt1.enabled
+                    tint: Theme.raised
+                    ink: Theme.accent
+                    onClicked: App.shiftSpeed()
+                }
+                AppButton {
+                    width: (menu.width - menu.spacing * 2) / 3
+                    text: qsTr("Chapters")
+                    enabled: panel.p.butt2.enabled
+                    tint: Theme.raised
+                    ink: Theme.accent
+                    onClicked: App.shiftChapterView()
+                }
+                AppButton {
+                    width: (menu.width - menu.spacing * 2) / 3
+                    text: qsTr("Sleep")
+                    tint: Theme.raised
+                    ink: Theme.accent
+                    onClicked: App.shiftSleepView()
+                }
+            }
+
+            Rectangle {
+                id: area
+                width: parent.width
+                height: 52
+                radius: Theme.radius
+                color: Theme.raised
+                visible: panel.p.downloadarea.visible
+                clip: true
+                onWidthChanged: panel.p.downloadarea.width = width
+                Component.onCompleted: panel.p.downloadarea.width = width
+                Rectangle {
+                    height: parent.height
+                    width: Math.max(0, panel.p.downloadbar.width)
+                    visible: panel.p.downloadbar.visible
+                    color: Theme.accentDark
+                    opacity: 0.5
+                }
+                PlainLabel {
+                    anchors.centerIn: parent
+                    text: panel.p.dlabel.text
+                    color: Theme.accent
+                    font.bold: true
+                    visible: !panel.p.downbut.visible
+                }
+                AppButton {
+                    anchors.centerIn: parent
+                    visible: panel.p.downbut.visible
+                    text: panel.p.dlabel.text
+                    Accessible.name: qsTr("Download this episode")
+                    onClicked: App.downloadThis()
+                }
+            }
+
+            PlainLabel {
+                width: parent.width
+                text: panel.p.desc.text
+                font.pixelSize: 15
+                lineHeight: 1.15
+            }
+        }
+    }
+
+    // The chapter list over the panel.
+    Rectangle {
+        anchors.fill: parent
+        visible: panel.p.chapterview.visible
+        color: Theme.panel
+        Accessible.role: Accessible.Pane
+        Accessible.name: qsTr("Chapters")
+        ListView {
+            anchors.fill: parent
+            anchors.margins: Theme.gap
+            model: panel.p.mdGrid2.rows
+            currentIndex: panel.p.mdGrid2.selectedIndex
+            spacing: 6
+            delegate: Rectangle {
+                required property var modelData
+                required property int index
+                width: ListView.view.width
+                height: 56
+                radius: Theme.radius
+                color: ListView.isCurrentItem ? Theme.raised : "transparent"
+                Accessible.role: Accessible.ListItem
+                Accessible.name: modelData.startformatted + " " + modelData.title
+                Row {
+                    anchors.fill: parent
+                    anchors.margins: 8
+                    spacing: Theme.gap
+                    Image {
+                        source: modelData.myicon !== "" ? modelData.myicon
+                              : "qrc:/qt/qml/Corvane/icons/" + (modelData.mybackupicon === "dbd" ? "dbdPic.svg" : "firesidePic.svg")
+                        sourceSize: Qt.size(40, 40)
+                        Accessible.ignored: true
+                    }
+                    PlainLabel { text: modelData.startformatted; color: Theme.accent; anchors.verticalCenter: parent.verticalCenter }
+                    PlainLabel { text: modelData.title; anchors.verticalCenter: parent.verticalCenter; elide: Text.ElideRight; wrapMode: Text.NoWrap }
+                }
+            }
+        }
+    }
+}

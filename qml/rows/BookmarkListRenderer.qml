@@ -1,0 +1,158 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Corvane
+
+// One downloaded episode of the downloaded list: the programme's icon, the
+// title and date, and the play and delete buttons. The texts, names and font
+// sizes come finished with the row's record; the buttons hand the row's index
+// back to App. A pressed row shows its icon twice as large; the selected row
+// (its request runs) shows a busy indicator in place of the icon.
+Item {
+    id: row
+    required property int index
+    required property string shownTitle
+    required property string mypubDateFormatted
+    required property string icon
+    required property string locallabel
+    required property string rowName
+    required property string playName
+    required property string deleteName
+    required property int promptFont
+    required property int bodyFont
+    required property int downloadFont
+    required property bool selected
+
+    // Where the text column starts: beside a square icon as high as the row.
+    readonly property int myX: height + 10
+    property real myY: 20
+
+    readonly property int titleSize: Theme.size(promptFont, 18)
+    readonly property int dateSize: Theme.size(bodyFont, 14)
+    readonly property int smallSize: Theme.size(downloadFont, 11)
+    // From the font sizes alone (two title lines at most): the text column's
+    // width follows the height through myX.
+    height: Math.max(88, Math.round(myY + 2.5 * titleSize + 1.3 * (dateSize + smallSize) + 8))
+    state: selected ? "selected" : press.pressed ? "hovered" : "normal"
+    Accessible.role: Accessible.ListItem
+    Accessible.name: rowName
+
+    Rectangle {
+        anchors.fill: parent
+        radius: Theme.radius
+        color: Theme.panel
+    }
+
+    TapHandler { id: press }
+
+    Rectangle {
+        id: amask
+        width: row.height
+        height: row.height
+        radius: Theme.radius
+        color: Theme.raised
+        clip: true
+        z: 2
+        transformOrigin: Item.TopLeft
+        Image {
+            id: listimage
+            anchors.fill: parent
+            source: row.icon
+            sourceSize: Qt.size(192, 192)
+            fillMode: Image.PreserveAspectFit
+            Accessible.ignored: true
+        }
+    }
+
+    Throbber {
+        id: throbber
+        anchors.centerIn: amask
+        z: 3
+        visible: false
+    }
+
+    Column {
+        id: texts
+        x: row.myX
+        y: row.myY
+        width: rightcolor.x - x - Theme.gap
+        spacing: 4
+        PlainLabel {
+            width: parent.width
+            text: row.shownTitle
+            font.pixelSize: row.titleSize
+            font.bold: true
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+        PlainLabel {
+            width: parent.width
+            text: row.mypubDateFormatted
+            color: Theme.muted
+            font.pixelSize: row.dateSize
+            wrapMode: Text.NoWrap
+            elide: Text.ElideRight
+        }
+        PlainLabel {
+            id: locallabel
+            width: parent.width
+            text: row.locallabel
+            color: Theme.accent
+            font.pixelSize: row.smallSize
+            font.bold: true
+        }
+    }
+
+    Rectangle {
+        id: rightcolor
+        anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+        width: buttons.width + Theme.gap
+        radius: Theme.radius
+        color: Theme.raised
+        Column {
+            id: buttons
+            anchors.centerIn: parent
+            spacing: 6
+            AppButton {
+                text: qsTr("PLAY")
+                width: 84
+                height: 36
+                font.pixelSize: 13
+                Accessible.name: row.playName
+                onClicked: App.playBookmark(row.index)
+            }
+            AppButton {
+                id: deletebut
+                text: qsTr("DELETE")
+                width: 84
+                height: 36
+                font.pixelSize: 13
+                tint: Theme.danger
+                ink: Theme.text
+                Accessible.name: row.deleteName
+                onClicked: App.requestDelete(row.index)
+            }
+        }
+    }
+
+    states: [
+        State { name: "normal" },
+        State {
+            name: "hovered"
+            PropertyChanges { amask.x: -40; amask.y: -40; amask.scale: 2; amask.z: 5 }
+        },
+        State {
+            name: "selected"
+            PropertyChanges { listimage.visible: false; throbber.visible: true }
+        }
+    ]
+    transitions: [
+        Transition {
+            to: "hovered"
+            NumberAnimation { properties: "x,y,scale"; duration: 160; easing.type: Easing.OutCubic }
+        },
+        Transition {
+            from: "hovered"
+            NumberAnimation { properties: "x,y,scale"; duration: 120; easing.type: Easing.InCubic }
+        }
+    ]
+}

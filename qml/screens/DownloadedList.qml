@@ -1,0 +1,44 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Corvane
+
+// The downloaded list (bookmarkList): one row per downloaded episode, oldest
+// download first, as App has put them into the list's rows.
+Rectangle {
+    id: view
+    required property ListControlModel list
+    visible: list.visible
+    color: Theme.night
+    Accessible.role: Accessible.List
+    Accessible.name: qsTr("Downloaded podcasts")
+
+    ListView {
+        id: rows
+        anchors.fill: parent
+        anchors.margins: Theme.gap
+        clip: true
+        spacing: 8
+        model: view.list.rows
+        // A screen reader only sees the rows that exist: it scrolls with the bar's actions.
+        ScrollBar.vertical: ScrollBar {
+            policy: ScrollBar.AsNeeded
+            Accessible.name: qsTr("Scroll downloaded podcasts")
+        }
+        delegate: BookmarkListRenderer {
+            required property var modelData
+            width: ListView.view.width - 8
+            selected: index === view.list.selectedIndex
+            shownTitle: modelData.shownTitle
+            mypubDateFormatted: modelData.mypubDateFormatted
+            icon: modelData.icon
+            locallabel: modelData.locallabel
+            rowName: modelData.rowName
+            playName: modelData.playName
+            deleteName: modelData.deleteName
+            promptFont: modelData.PromptFont
+            bodyFont: modelData.BodyFont
+            downloadFont: modelData.DownloadFont
+        }
+    }
+}

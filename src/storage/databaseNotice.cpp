@@ -1,0 +1,15 @@
+#include "app/CORVANE_Radio_a.h"
+
+#include "storage/datamanager.h"
+
+void CORVANE_Radio_a::reportReplacedDatabase()
+{
+    // The damaged file is kept beside the new one; the run that replaced it is
+    // the only one that knows, so the user hears of it once.
+    if (m_datamanager->openStatus() != DatabaseOpenStatus::ReplacedCorrupt)
+        return;
+    showFailure(QStringLiteral("Downloads List Reset!"),
+                QStringLiteral("Your list of downloaded podcasts could not be read, so a new one has been started and "
+                               "your settings are back to their defaults. Podcasts you download from now on will be "
+                               "listed as usual.  "));
+}

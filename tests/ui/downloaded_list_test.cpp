@@ -1,0 +1,130 @@
+#include "AppSingleton.h"
+#include "app/CORVANE_Radio_a.h"
+#include "storage/datamanager.h"
+#include "support/FakePlatform.h"
+
+#include <QAccessible>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+void qml_register_types_Corvane();
+
+namespace {
+
+BookmarkRow bookmark(const QString& guid, const QString& title)
+{
+    BookmarkRow row;
+    row.guid = guid;
+    row.title = title;
+    row.maintitle = QStringLiteral("Fireside");
+    row.pubDateFormatted = QStringLiteral("Friday, December 18, 2026");
+    row.durationFormatted = QStringLiteral("02:30");
+    row.link = QStringLiteral("http://127.0.0.1:8390/audio/fir-1.mp4");
+    row.chapterStartString = QStringLiteral("0~60");
+    return row;
+}
+
+// The downloaded list on its own, in a window, against the doubles.
+class DownloadedListUiTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { qml_register_types_Corvane(); }
+
+    void SetUp() override
+    {
+        AppSingleton::setInstance(&radio);
+        fakes.screen.setResolution(QSize(405, 600)); // the window is the screen on a desktop
+        radio.database().addBookmark(bookmark(QStringLiteral("FIR-1"), QStringLiteral("Talk")));
+        radio.database().addBookmark(bookmark(QStringLiteral("FIR-2"), QStringLiteral("Another  talk")));
+        radio.loadBookMarks();
+        ASSERT_EQ(radio.catalogue()->bookmarkList()->rows().size(), 2);
+
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine.loadData(QByteArrayLiteral("import QtQuick\nimport QtQuick.Window\nimport Corvane\n"
+                                          "Window { width: 405; height: 600; visible: true; color: Theme.night\n"
+                                          "  DownloadedList { anchors.fill: parent; list: App.catalogue.bookmarkList } }"));
+        ASSERT_FALSE(engine.rootObjects().isEmpty());
+        window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    // The shown item that a screen reader would announce with this role and name.
+    QQuickItem* accessibleItem(const QString& name, QAccessible::Role role)
+    {
+        QList<QQuickItem*> pending{window->contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeFirst();
+            if (!item->isVisible())
+                continue;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(item);
+            if (a && a->role() == role && a->text(QAccessible::Name) == name)
+                return item;
+            pending << item->childItems();
+        }
+        return nullptr;
+    }
+    // Presses a button the way a screen reader does.
+    static void press(QQuickItem* button)
+    {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(a->actionInterface(), nullptr);
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+
+    FakePlatform fakes;
+    CORVANE_Radio_a radio{fakes.platform, Config{}};
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+};
+
+TEST_F(DownloadedListUiTest, EachRowIsReadWithItsTitleAndItsButtonsAreNamedForIt)
+{
+    const QString date = QStringLiteral("Friday, December 18, 2026");
+    EXPECT_NE(accessibleItem(QStringLiteral("Downloaded podcasts"), QAccessible::List), nullptr);
+    EXPECT_NE(accessibleItem(QStringLiteral("Talk, ") + date, QAccessible::ListItem), nullptr);
+    EXPECT_NE(accessibleItem(QStringLiteral("Another talk, ") + date, QAccessible::ListItem), nullptr);
+    for (const QString& title : {QStringLiteral("Talk"), QStringLiteral("Another talk")}) {
+        EXPECT_NE(accessibleItem(QStringLiteral("Play ") + title + QStringLiteral(", ") + date, QAccessible::Button), nullptr);
+        EXPECT_NE(accessibleItem(QStringLiteral("Delete ") + title + QStringLiteral(", ") + date, QAccessible::Button), nullptr);
+    }
+    EXPECT_NE(accessibleItem(QStringLiteral("Talk"), QAccessible::StaticText), nullptr);
+}
+
+TEST_F(DownloadedListUiTest, TheDeleteButtonAsksAboutItsRowAndThePlayButtonPlaysIt)
+{
+    QQuickItem* deleteSecond = accessibleItem(QStringLiteral("Delete Another talk, Friday, December 18, 2026"), QAccessible::Button);
+    ASSERT_NE(deleteSecond, nullptr);
+    press(deleteSecond);
+    ASSERT_NE(fakes.device.dialogs().current(), nullptr);
+    EXPECT_EQ(fakes.device.dialogs().current()->message, QStringLiteral("\"Another  talk\""));
+    EXPECT_EQ(radio.catalogue()->bookmarkList()->selectedIndex(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return accessibleItem(QStringLiteral("Loading"), QAccessible::Indicator); }))
+        << "the selected row waits";
+    ASSERT_TRUE(fakes.device.dialogs().answer(QStringLiteral("CANCEL")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !accessibleItem(QStringLiteral("Loading"), QAccessible::Indicator); }));
+
+    QQuickItem* playFirst = accessibleItem(QStringLiteral("Play Talk, Friday, December 18, 2026"), QAccessible::Button);
+    ASSERT_NE(playFirst, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      playFirst->mapToScene(QPointF(playFirst->width() / 2, playFirst->height() / 2)).toPoint());
+    EXPECT_EQ(radio.episodes().chosenPodcast.myguid(), QStringLiteral("FIR-1"));
+    EXPECT_EQ(radio.catalogue()->bookmarkList()->selectedIndex(), 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QAccessible::setActive(true);
+    return RUN_ALL_TESTS();
+}

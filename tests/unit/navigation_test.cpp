@@ -1,0 +1,152 @@
+#include "support/PlayerFixture.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+using NavigationTest = PlayerFixture;
+
+TEST_F(NavigationTest, ABusyRequestStopsTheTabsButNotTheSettingsPanel)
+{
+    app->state().isBusy = true; // a request runs
+    app->shiftSettings();
+    EXPECT_TRUE(app->shell()->settingsview()->visible()) << "the settings tab works while busy";
+    EXPECT_EQ(app->shell()->but2()->mode(), QStringLiteral("selected"));
+
+    app->catalogue()->dailyList()->show(); // the screen being shown
+    app->state().mode = QStringLiteral("daily");
+    app->loadToday();
+    EXPECT_FALSE(app->shell()->settingsview()->visible()) << "the panel closes even so";
+    EXPECT_EQ(app->state().mode, QStringLiteral("daily"));
+    EXPECT_TRUE(app->catalogue()->dailyList()->visible());
+
+    app->state().isBusy = false;
+    app->shiftSettings();
+    app->shiftSettings();
+    EXPECT_FALSE(app->shell()->settingsview()->visible()) << "a second press closes it";
+    EXPECT_EQ(app->shell()->but2()->mode(), QStringLiteral("unselected"));
+}
+
+TEST_F(NavigationTest, TheSettingsTabClosesAnOpenRefreshView)
+{
+    app->shiftSettings();
+    app->shell()->refreshview()->show();
+    app->shiftSettings();
+    EXPECT_FALSE(app->shell()->refreshview()->visible());
+    EXPECT_FALSE(app->shell()->settingsview()->visible());
+}
+
+TEST_F(NavigationTest, KeysOnTheScreensAndThePanels)
+{
+    struct Case
+    {
+        int key;
+        bool consumed;
+    };
+    // Any screen: back leaves the app, the others are swallowed.
+    for (const Case& c : {Case{CORVANE_Radio_a::Back, false}, Case{CORVANE_Radio_a::Enter, true}, Case{CORVANE_Radio_a::Menu, true},
+                          Case{CORVANE_Radio_a::Search, true}, Case{CORVANE_Radio_a::Next, false}})
+        EXPECT_EQ(app->onKeyDown(c.key), c.consumed) << c.key;
+
+    // The login panel: next moves to the password, back is goBack.
+    app->shell()->loginview()->show();
+    QSignalSpy focus(app.get(), &CORVANE_Radio_a::focusPasswordRequested);
+    EXPECT_TRUE(app->onKeyDown(CORVANE_Radio_a::Next));
+    EXPECT_EQ(focus.count(), 1);
+    for (int key : {CORVANE_Radio_a::Menu, CORVANE_Radio_a::Search, CORVANE_Radio_a::Enter})
+        EXPECT_TRUE(app->onKeyDown(key)) << key;
+    app->account().uname = QStringLiteral("listener@corvane.example");
+    app->account().pword = QStringLiteral("secret");
+    app->account().iscurrent = QStringLiteral("n");
+    EXPECT_TRUE(app->onKeyDown(CORVANE_Radio_a::Back));
+    EXPECT_TRUE(app->shell()->loginview()->visible()) << "a lapsed member may not leave the login";
+    EXPECT_TRUE(app->shell()->warning2()->visible());
+    fakes.clock.advance(2999);
+    EXPECT_TRUE(app->shell()->warning2()->visible());
+    fakes.clock.advance(1);
+    EXPECT_FALSE(app->shell()->warning2()->visible());
+
+    app->account().iscurrent = QStringLiteral("y");
+    app->onSwipe(-1);
+    EXPECT_TRUE(app->shell()->loginview()->visible()) << "a left swipe does nothing there";
+    app->onSwipe(1);
+    EXPECT_FALSE(app->shell()->loginview()->visible());
+}
+
+TEST_F(NavigationTest, TheBackKeyClosesThePlayerUnlessADownloadRuns)
+{
+    openToday();
+    ASSERT_TRUE(panelShown());
+    EXPECT_FALSE(app->onKeyDown(CORVANE_Radio_a::Enter)) << "the player panel lets other keys through";
+
+    app->downloadToday(); // a download started by hand blocks the close
+    ASSERT_TRUE(app->downloads().isDownloading);
+    EXPECT_TRUE(app->onKeyDown(CORVANE_Radio_a::Back)) << "still consumed";
+    EXPECT_TRUE(panelShown());
+    app->goBackPlayer();
+    app->onSwipe(1);
+    EXPECT_TRUE(panelShown());
+
+    fakes.downloader.fail(fakes.downloader.last().id, DownloadFailure{DownloadFailureKind::HttpStatus, 404});
+    fakes.clock.runPending();
+    ASSERT_FALSE(app->downloads().isDownloading);
+    EXPECT_TRUE(app->onKeyDown(CORVANE_Radio_a::Back));
+    EXPECT_FALSE(panelShown());
+    EXPECT_FALSE(app->player()->playTimer()->isActive()) << "the sound is stopped";
+    EXPECT_EQ(app->shell()->but3()->mode(), QStringLiteral("selected"));
+    EXPECT_FALSE(app->playerPanel()->butt1()->enabled());
+    EXPECT_EQ(app->playerPanel()->mdGrid2()->selectedIndex(), -1);
+    EXPECT_TRUE(app->player()->controls()->stat()->text().isEmpty());
+}
+
+TEST_F(NavigationTest, OfflineTheBackKeyShowsDownloadsButASwipeReturnsToTheLastTab)
+{
+    // loadData falls back to the downloaded list only once the panel is hidden.
+    openToday();
+    app->state().isConnected = false;
+    app->onKeyDown(CORVANE_Radio_a::Back);
+    EXPECT_EQ(app->state().mode, QStringLiteral("bookmark"));
+    // Nothing is downloaded: the downloaded tab is disabled and the offline notice shows.
+    EXPECT_FALSE(app->shell()->but1()->enabled());
+    EXPECT_EQ(app->shell()->but3()->mode(), QStringLiteral("unselected"));
+
+    app->state().mode = QStringLiteral("today");
+    openToday();
+    app->state().isConnected = false;
+    app->onSwipe(1);
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(app->state().mode, QStringLiteral("today"));
+    EXPECT_EQ(app->shell()->but3()->mode(), QStringLiteral("selected"));
+}
+
+TEST_F(NavigationTest, ALeftSwipeStopsTheSoundAndKeepsThePanel)
+{
+    openToday();
+    ASSERT_TRUE(app->player()->playing());
+    app->onSwipe(-1);
+    EXPECT_TRUE(panelShown());
+    EXPECT_FALSE(app->player()->playTimer()->isActive());
+    EXPECT_EQ(app->playerPanel()->butt1label()->text(), QStringLiteral("Speed 1x"));
+}
+
+TEST_F(NavigationTest, TheLostConnectionCloseWarnsThatPlayingWasInterrupted)
+{
+    openToday(false);
+    app->state().isConnected = false;
+    app->closePlayerAfterLostConnection();
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(dialogTitles().last(), QStringLiteral("Connection lost!"));
+    EXPECT_EQ(fakes.device.vibrations().back(), 0.5);
+}
+
+TEST_F(NavigationTest, SwipesAndKeysDoNothingOnTheScreens)
+{
+    const QString before = app->state().mode;
+    app->onSwipe(1);
+    app->onSwipe(-1);
+    app->onSwipe(0);
+    EXPECT_EQ(app->state().mode, before);
+    EXPECT_FALSE(panelShown());
+}
+
+} // namespace
