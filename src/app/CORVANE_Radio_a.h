@@ -78,6 +78,8 @@ public:
     // A list load expects this many rows to report their picture.
     void resetRowCount(int rows);
     [[nodiscard]] int getDriveSpace() const;
+    // Downloads need more than 60 MB free.
+    [[nodiscard]] bool hasRoomForDownload() const;
     void onInternalAppNotification();
     void onClickNotification();
     void onMinimized();

@@ -196,6 +196,11 @@ int CORVANE_Radio_a::getDriveSpace() const
     return megabytes(m_platform.storage.freeBytes().value_or(0));
 }
 
+bool CORVANE_Radio_a::hasRoomForDownload() const
+{
+    return getDriveSpace() > 60;
+}
+
 void CORVANE_Radio_a::onInternalAppNotification()
 {
     m_platform.device.notifications().cancel(ShellState::ONE_TIME_NOTIFICATION_ID);

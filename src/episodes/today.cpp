@@ -7,10 +7,6 @@
 #include "platform/XmlNode.h"
 #include "storage/downloadmanager.h"
 
-namespace {
-constexpr int kMinimumFreeMb = 60;
-}
-
 void CORVANE_Radio_a::requestToday()
 {
     m_platform.http.get(
@@ -43,7 +39,7 @@ void CORVANE_Radio_a::todayHandler(const XmlNode& answer)
         m_today->playlabel3()->setText(restore_forbidden2(item.child(u"title").text()));
 
         if (m_settings->adToggle()->on()) {
-            if (getDriveSpace() > kMinimumFreeMb) {
+            if (hasRoomForDownload()) {
                 if (m_state.firstLoad && m_state.isConnected) {
                     // An automatic download leaves the download state clear: the tabs stay usable.
                     m_downloadmanager->checkDirectory();

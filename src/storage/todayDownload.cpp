@@ -9,13 +9,9 @@
 
 #include <cmath>
 
-namespace {
-constexpr int kMinimumFreeMb = 60;
-} // namespace
-
 bool CORVANE_Radio_a::refuseForLowSpace()
 {
-    if (getDriveSpace() > kMinimumFreeMb)
+    if (hasRoomForDownload())
         return false;
     showFailure(QStringLiteral("Download Failed!"),
                 QStringLiteral("This podcast can not be downloaded because you are low on disk space. Please free up "

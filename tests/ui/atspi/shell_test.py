@@ -58,10 +58,24 @@ def press(node):
     assert node.do_action(index), f"the press action of {node.get_name()} failed"
 
 
+def start_app(command, env):
+    """Starts the app once the X server takes connections; on a loaded machine
+    the server can answer its first clients late, so an app that gives up at
+    once is started again."""
+    for _ in range(5):
+        process = subprocess.Popen(command, env=env)
+        try:
+            process.wait(timeout=3)
+        except subprocess.TimeoutExpired:
+            return process
+        time.sleep(1)
+    raise AssertionError("the app did not start on the X server")
+
+
 def main(binary):
     storage = tempfile.mkdtemp(prefix="corvane-atspi-")
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    app_process = subprocess.Popen([binary, "--storage", storage, "--quit-after", "60000"], env=env)
+    app_process = start_app([binary, "--storage", storage, "--quit-after", "60000"], env)
     try:
         app = wait_for("the app on the accessibility bus", lambda: app_of(app_process.pid))
         tabs = {}
