@@ -106,6 +106,9 @@ public:
 
     // Connectivity (app/connectivity.cpp).
     void loadData(bool wasPlaying);
+    void onNetworkChanged();
+    // The member login's check of the stored credentials.
+    void checkFirstRun();
 
     // The player screen (player/playerScreen.cpp).
     void onLoadReady();
@@ -175,6 +178,10 @@ private:
     void stopAndHidePlayer();
     // resetPlayer's steps before loadData; without stopping the sound for the soft reset.
     void resetPanel(bool stopSound);
+    // The reconnect's steps (app/connectivity.cpp).
+    void showLastFeedTab();
+    void resumeDownload();
+    void resetDownloadState();
     void setScreenMode(bool connected);
     void setSpeedRating();
     void requestToday();

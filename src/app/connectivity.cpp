@@ -1,5 +1,8 @@
 #include "app/CORVANE_Radio_a.h"
 
+#include "platform/DeviceServices.h"
+#include "platform/Platform.h"
+#include "platform/Reachability.h"
 #include "storage/datamanager.h"
 #include "storage/downloadmanager.h"
 
@@ -35,4 +38,95 @@ void CORVANE_Radio_a::loadData(bool wasPlaying)
                     QStringLiteral("Playing was interrupted because your connection was lost while the podcast was streaming. "
                                    "Once your internet connection returns normal functionality will resume."));
     }
+}
+
+void CORVANE_Radio_a::onNetworkChanged()
+{
+    m_shell->refreshview()->hide();
+    m_shell->settingsview()->hide();
+    m_shell->but2()->setMode(QStringLiteral("unselected"));
+
+    if (m_platform.device.reachability().isReachable()) {
+        setScreenMode(true);
+        showLastFeedTab();
+        setScreenMode(true);
+        rereadBookmarks();
+        if (m_state.firstRun && !m_state.userCheckComplete)
+            checkFirstRun();
+        resumeDownload();
+        return;
+    }
+
+    // While the player shows, the player's own close tells the user.
+    if (!m_shell->playerview()->visible())
+        showFailure(QStringLiteral("No Connection Found!"), offlineDescriptionText());
+    setScreenMode(false);
+    if (m_shell->playerview()->visible() && !m_player->isLocal()) {
+        // A stream that still buffers cannot go on; one that has arrived plays to its end.
+        if (m_player->isBuffering())
+            closePlayerAfterLostConnection();
+        else
+            loadData(false);
+    }
+    markTab(m_shell->but1());
+    for (ListControl* list : m_catalogue->lists())
+        list->setVisible(list == m_catalogue->bookmarkList());
+    m_datamanager->addEventListener(QStringLiteral("bookmarksRead"), this, &CORVANE_Radio_a::servicemarksRead);
+    m_datamanager->getBookmarks();
+    m_shell->throbber()->hide();
+    m_shell->refreshview()->hide();
+}
+
+void CORVANE_Radio_a::showLastFeedTab()
+{
+    const QString& last = m_state.lastmode;
+    if (last == QStringLiteral("today")) {
+        if (!m_episodes.todayPodcast) {
+            m_shell->throbber()->show();
+            requestToday();
+        }
+        m_state.mode = last;
+        markTab(m_shell->but3());
+        m_shell->refreshview()->hide();
+        for (ListControl* list : m_catalogue->lists())
+            list->hide();
+        return;
+    }
+    // A list shows what it already holds; no feed is asked for here.
+    const std::pair<TabButton*, ListControl*> screen =
+        last == QStringLiteral("daily")      ? std::pair{static_cast<TabButton*>(m_shell->but4()), m_catalogue->dailyList()}
+        : last == QStringLiteral("fireside") ? std::pair{static_cast<TabButton*>(m_shell->but5()), m_catalogue->firesideList()}
+                                             : std::pair{static_cast<TabButton*>(m_shell->but6()), m_catalogue->archiveList()};
+    m_state.mode = last;
+    markTab(screen.first);
+    m_shell->refreshview()->hide();
+    for (ListControl* list : m_catalogue->lists())
+        list->setVisible(list == screen.second);
+}
+
+void CORVANE_Radio_a::resumeDownload()
+{
+    if (!m_downloads.downloadInProgress)
+        return;
+    if (m_downloads.downloadType == QStringLiteral("today")) {
+        // From the beginning, with its free-space check.
+        downloadToday();
+    } else if (m_downloads.downloadType == QStringLiteral("player")) {
+        resetDownloadState();
+        if (m_shell->playerview()->visible())
+            downloadThis();
+    }
+}
+
+void CORVANE_Radio_a::resetDownloadState()
+{
+    m_state.isBusy = false;
+    m_downloads = DownloadState{};
+    endPlayerDownload();
+    m_playerPanel->downloadarea()->show();
+}
+
+void CORVANE_Radio_a::checkFirstRun()
+{
+    // The member login checks the stored credentials here.
 }

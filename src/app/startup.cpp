@@ -65,6 +65,7 @@ void CORVANE_Radio_a::init()
             QStringLiteral("Come back to continue listening now!"),
             {}});
         device.dialogs().setDarkTheme(true);
+        device.reachability().setChangedHandler([this] { onNetworkChanged(); });
         notifications.setReceivedHandler([this](int) { onInternalAppNotification(); });
         notifications.setOpenedHandler([this](int) { onClickNotification(); });
         device.setMaximizedHandler([this] { onMaximized(); });
@@ -107,6 +108,8 @@ void CORVANE_Radio_a::init2()
     if (m_state.isConnected) {
         m_state.mode = m_state.lastmode = QStringLiteral("today");
         requestToday();
+        if (m_state.firstRun && !m_state.userCheckComplete)
+            checkFirstRun();
     } else {
         setScreenMode(false);
         markTab(m_shell->but1());

@@ -1,0 +1,128 @@
+#include "support/PlayerFixture.h"
+
+#include "storage/datamanager.h"
+
+#include <QFile>
+
+namespace {
+
+using ConnectivityTest = PlayerFixture;
+
+class StartedOfflineTest : public AppFixture
+{
+};
+
+TEST_F(StartedOfflineTest, TheConnectionReturnsToTheTodayScreenAndAsksForTodaysFeed)
+{
+    fakes.device.reachability().setReachable(false);
+    CORVANE_Radio_a& radio = start();
+    ASSERT_TRUE(fakes.http.requests().isEmpty());
+    fakes.device.reachability().setReachable(true);
+    EXPECT_EQ(radio.screenMode(), QStringLiteral("online"));
+    EXPECT_FALSE(radio.shell()->offlineview()->visible());
+    EXPECT_EQ(radio.state().mode, QStringLiteral("today"));
+    EXPECT_EQ(radio.shell()->but3()->mode(), QStringLiteral("selected"));
+    ASSERT_EQ(requestsTo(QStringLiteral("/RSS/radio/podcast/today")).size(), 1) << "no today record exists yet";
+    EXPECT_TRUE(radio.shell()->throbber()->visible());
+    answer(QStringLiteral("/RSS/radio/podcast/today"), todayFeedXml());
+    EXPECT_FALSE(radio.today()->playlabel3()->text().isEmpty());
+
+    // Back once more: today's record exists, so nothing is asked for.
+    fakes.device.reachability().raiseChange();
+    EXPECT_EQ(requestsTo(QStringLiteral("/RSS/radio/podcast/today")).size(), 1);
+}
+
+TEST_F(ConnectivityTest, AListKeepsItsEntriesAcrossALostConnection)
+{
+    app->state().mode = app->state().lastmode = QStringLiteral("daily");
+    const QVariantList rows{QVariantMap{{QStringLiteral("guid"), QStringLiteral("D-1")}}};
+    app->catalogue()->dailyList()->setRows(rows);
+    app->catalogue()->dailyList()->show();
+    app->shiftSettings();
+
+    fakes.device.reachability().setReachable(false);
+    EXPECT_EQ(dialogTitles(), QStringList{QStringLiteral("No Connection Found!")});
+    EXPECT_EQ(app->screenMode(), QStringLiteral("offline"));
+    EXPECT_EQ(app->state().mode, QStringLiteral("bookmark"));
+    EXPECT_FALSE(app->catalogue()->dailyList()->visible());
+    EXPECT_FALSE(app->shell()->settingsview()->visible());
+
+    fakes.device.reachability().setReachable(true);
+    EXPECT_EQ(app->state().mode, QStringLiteral("daily"));
+    EXPECT_EQ(app->shell()->but4()->mode(), QStringLiteral("selected"));
+    EXPECT_TRUE(app->catalogue()->dailyList()->visible());
+    EXPECT_EQ(app->catalogue()->dailyList()->rows(), rows);
+    EXPECT_EQ(fakes.http.requests().size(), 1) << "a list shows what it holds; no feed is asked for";
+}
+
+TEST_F(ConnectivityTest, ADownloadedEpisodeGoesOnPlayingWithoutADialog)
+{
+    BookmarkRow row;
+    row.guid = QStringLiteral("DBD-20261223");
+    row.title = QStringLiteral("Today");
+    app->database().addBookmark(row);
+    app->database().getGUIDs();
+    QFile file(fakes.storage.directory() + QStringLiteral("/DBD-20261223.mp4"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    openToday();
+    ASSERT_TRUE(app->player()->isLocal());
+    fakes.device.reachability().setReachable(false);
+    EXPECT_TRUE(dialogTitles().isEmpty());
+    EXPECT_TRUE(panelShown());
+    EXPECT_TRUE(app->player()->playing());
+}
+
+TEST_F(ConnectivityTest, AStreamStillBufferingClosesWithConnectionLost)
+{
+    openToday(false);
+    ASSERT_TRUE(app->player()->isBuffering());
+    fakes.device.reachability().setReachable(false);
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(dialogTitles(), QStringList{QStringLiteral("Connection lost!")});
+}
+
+TEST_F(ConnectivityTest, AStreamThatHasArrivedPlaysOnAndNothingRestartsIt)
+{
+    openToday();
+    const qsizetype sources = fakes.audioSources.addresses().size();
+    fakes.device.reachability().setReachable(false);
+    EXPECT_TRUE(panelShown());
+    EXPECT_TRUE(app->player()->playing());
+    fakes.device.reachability().setReachable(true);
+    EXPECT_EQ(fakes.audioSources.addresses().size(), sources);
+}
+
+TEST_F(ConnectivityTest, ANetworkChangeRestartsATodayDownloadFromTheBeginning)
+{
+    app->downloadToday();
+    ASSERT_EQ(fakes.downloader.starts().size(), 1);
+    const auto first = fakes.downloader.last().id;
+    fakes.device.reachability().raiseChange(); // one network for another
+    ASSERT_EQ(fakes.downloader.starts().size(), 2);
+    EXPECT_NE(fakes.downloader.last().id, first);
+    EXPECT_TRUE(fakes.downloader.cancelled().contains(first)) << "the old transfer never mixes with the new one";
+    EXPECT_EQ(app->downloads().downloadType, QStringLiteral("today"));
+}
+
+TEST_F(ConnectivityTest, APlayerDownloadCutOffWhileBufferingIsResetWhenTheConnectionReturns)
+{
+    openToday(false);
+    app->downloadThis();
+    ASSERT_EQ(app->downloads().downloadType, QStringLiteral("player"));
+    fakes.device.reachability().setReachable(false);
+    fakes.downloader.fail(fakes.downloader.last().id, DownloadFailure{DownloadFailureKind::Network, 0});
+    fakes.clock.runPending();
+    EXPECT_FALSE(panelShown()) << "the panel closes although the download flags are set";
+    EXPECT_TRUE(app->downloads().downloadInProgress);
+
+    const qsizetype starts = fakes.downloader.starts().size();
+    fakes.device.reachability().setReachable(true);
+    EXPECT_FALSE(app->downloads().downloadInProgress);
+    EXPECT_EQ(app->downloads().downloadType, QStringLiteral("none"));
+    EXPECT_EQ(app->playerPanel()->dlabel()->text(), QStringLiteral("DOWNLOAD"));
+    EXPECT_EQ(fakes.downloader.starts().size(), starts) << "nothing is downloaded";
+    EXPECT_FALSE(app->state().isBusy);
+}
+
+} // namespace
