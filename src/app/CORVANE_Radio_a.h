@@ -109,6 +109,8 @@ public:
     void onNetworkChanged();
     // The member login's check of the stored credentials.
     void checkFirstRun();
+    // The news ticker with the built-in announcements.
+    void openTicker();
 
     // The player screen (player/playerScreen.cpp).
     void onLoadReady();

@@ -3,6 +3,7 @@
 #include "platform/DeviceDetails.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,6 +25,7 @@ struct ShellState
     bool firstRun = true;
     bool firstLoad = true;
     bool userCheckComplete = false;
+    QStringList announcementArray; // the announcements fetched for the ticker
 
     static constexpr int ONE_TIME_NOTIFICATION_ID = 100;
     static constexpr int ONE_TIME_NOTIFICATION_ID2 = 200;

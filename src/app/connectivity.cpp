@@ -51,8 +51,13 @@ void CORVANE_Radio_a::onNetworkChanged()
         showLastFeedTab();
         setScreenMode(true);
         rereadBookmarks();
-        if (m_state.firstRun && !m_state.userCheckComplete)
-            checkFirstRun();
+        if (m_state.firstRun) {
+            if (!m_state.userCheckComplete)
+                checkFirstRun();
+            // No announcement fetched yet: the ticker starts again with the built-in list.
+            if (m_state.announcementArray.isEmpty())
+                openTicker();
+        }
         resumeDownload();
         return;
     }
@@ -129,4 +134,9 @@ void CORVANE_Radio_a::resetDownloadState()
 void CORVANE_Radio_a::checkFirstRun()
 {
     // The member login checks the stored credentials here.
+}
+
+void CORVANE_Radio_a::openTicker()
+{
+    // The news ticker starts its built-in announcements here.
 }

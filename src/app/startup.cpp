@@ -45,6 +45,7 @@ QString offlineDescriptionText()
 void CORVANE_Radio_a::init()
 {
     m_shell->offlineDescription()->setText(offlineDescriptionText());
+    openTicker();
     m_state.isBusy = true;
     m_shell->throbber()->show();
 
