@@ -100,9 +100,12 @@ Item {
 
             PlainLabel {
                 width: parent.width
-                text: screen.today.todayDescription.text
+                // Escaped in C++ but for its paragraph breaks: nothing from the feed can fetch or link.
+                textFormat: Text.StyledText
+                text: screen.today.todayDescription.paragraphs
                 font.pixelSize: Theme.size(screen.fonts.BodyFont, 16)
                 lineHeight: 1.15
+                Accessible.name: screen.today.todayDescription.text
             }
         }
     }

@@ -258,6 +258,17 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"StallMidBody", "/stall-body", {DownloadFailureKind::Stalled}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A stream plays what arrived before the break, so the last bytes are reported before the failure.
+TEST_F(DownloaderTest, ABreakReportsEveryByteThatArrivedBeforeTheFailure)
+{
+    Outcome outcome;
+    outcome.start(m_downloader, url("/dropped"), finalPath());
+    ASSERT_TRUE(outcome.wait());
+    ASSERT_TRUE(outcome.failure.has_value());
+    ASSERT_FALSE(outcome.progress.empty());
+    EXPECT_EQ(outcome.progress.back(), std::make_pair(qint64(bodySize / 2), qint64(bodySize)));
+}
+
 // The whole transfer outlasts the stall timeout; no silence between bytes does.
 TEST_F(DownloaderTest, SlowSteadyTransferCompletesAndOnlyThenReplacesTheFile)
 {

@@ -1,4 +1,5 @@
 #include "controls/ShellControls.h"
+#include "controls/Label.h"
 #include "controls/SliderControl.h"
 
 #include <QSignalSpy>
@@ -38,6 +39,30 @@ TEST(Controls, TabsAreOfTheirOwnClassesAndStartUnselected)
     }
     EXPECT_FALSE(shell.playerview()->visible());
     EXPECT_TRUE(shell.splash()->visible());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Paragraphs, OnlyParagraphAndLineBreakTagsTakeEffect)
+{
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"<p>One</p><p>Two</p>", "<p>One</p><p>Two</p>"},
+        {"a<br>b</br>c", "a<br>b<br>c"},
+        {"<img src=\"http://x/y.png\">", "&lt;img src=&quot;http://x/y.png&quot;&gt;"},
+        {"<a href=\"file:///etc/passwd\">x</a>", "&lt;a href=&quot;file:///etc/passwd&quot;&gt;x&lt;/a&gt;"},
+        {"<P>upper</P> &amp; more", "&lt;P&gt;upper&lt;/P&gt; &amp;amp; more"},
+        {"", ""},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(paragraphs(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+
+    Label label;
+    QSignalSpy changed(&label, &Label::textChanged);
+    label.setText(QStringLiteral("<p>Hi</p>"));
+    EXPECT_EQ(label.property("paragraphs").toString(), QStringLiteral("<p>Hi</p>"));
+    EXPECT_EQ(changed.count(), 1);
 }
 
 } // namespace

@@ -128,7 +128,13 @@ void QtDownloader::onFinished(DownloadId id)
     }
     if (reply->error() != QNetworkReply::NoError) {
         qCDebug(lcNet) << "download" << id << "failed:" << reply->error();
-        const bool endedShort = transfer.total >= 0 && transfer.part->written() < transfer.total;
+        // What arrived before the break is reported first: a stream plays it.
+        if (transfer.part && writeAvailable(transfer)) {
+            transfer.progressTimer->stop();
+            if (!reportProgress(id))
+                return;
+        }
+        const bool endedShort = transfer.total >= 0 && transfer.part && transfer.part->written() < transfer.total;
         fail(id, {failureKindOf(reply->error(), endedShort)});
         return;
     }
