@@ -7,15 +7,6 @@
 
 namespace {
 
-using Step = std::pair<QStringView, QStringView>;
-
-QString applySteps(QString text, std::initializer_list<Step> steps)
-{
-    for (const auto& [pattern, replacement] : steps)
-        text.replace(pattern.data(), pattern.size(), replacement.data(), replacement.size(), Qt::CaseSensitive);
-    return text;
-}
-
 // The white space of the rows' patterns ("\s"), which is not QChar::isSpace():
 // U+FEFF counts, U+0085 does not.
 bool isPatternSpace(QChar c)

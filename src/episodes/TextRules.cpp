@@ -6,18 +6,12 @@
 #include <initializer_list>
 #include <utility>
 
-namespace {
-
-using Step = std::pair<QStringView, QStringView>;
-
-QString applySteps(QString text, std::initializer_list<Step> steps)
+QString applySteps(QString text, std::initializer_list<TextStep> steps)
 {
     for (const auto& [pattern, replacement] : steps)
         text.replace(pattern.data(), pattern.size(), replacement.data(), replacement.size(), Qt::CaseSensitive);
     return text;
 }
-
-} // namespace
 
 QString restore_forbidden(QString text)
 {

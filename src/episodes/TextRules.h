@@ -1,10 +1,21 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+
+#include <initializer_list>
+#include <utility>
 
 // Fixed cleaning of feed texts. Each rule is a sequence of literal,
 // case-sensitive replacements; every step runs once over the result of the
 // step before, so the order of the steps matters.
+
+// One step of a text rule: every occurrence of the pattern, left to right
+// and without overlap, becomes the replacement.
+using TextStep = std::pair<QStringView, QStringView>;
+
+// Runs the steps in their order, each on the result of the one before; case-sensitive.
+[[nodiscard]] QString applySteps(QString text, std::initializer_list<TextStep> steps);
 
 // Light cleaning for the today screen's description: the apostrophe entity
 // and bare div/span tags.

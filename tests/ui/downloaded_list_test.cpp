@@ -2,6 +2,7 @@
 #include "app/CORVANE_Radio_a.h"
 #include "storage/datamanager.h"
 #include "support/FakePlatform.h"
+#include "ui/support/ScreenReader.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -53,29 +54,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
 
-    // The shown item that a screen reader would announce with this role and name.
-    QQuickItem* accessibleItem(const QString& name, QAccessible::Role role)
-    {
-        QList<QQuickItem*> pending{window->contentItem()};
-        while (!pending.isEmpty()) {
-            QQuickItem* item = pending.takeFirst();
-            if (!item->isVisible())
-                continue;
-            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(item);
-            if (a && a->role() == role && a->text(QAccessible::Name) == name)
-                return item;
-            pending << item->childItems();
-        }
-        return nullptr;
-    }
-    // Presses a button the way a screen reader does.
-    static void press(QQuickItem* button)
-    {
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
-        ASSERT_NE(a, nullptr);
-        ASSERT_NE(a->actionInterface(), nullptr);
-        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    }
+    QQuickItem* accessibleItem(const QString& name, QAccessible::Role role) { return ScreenReader::find(window, name, role); }
+    static void press(QQuickItem* button) { ASSERT_TRUE(ScreenReader::press(button)); }
 
     FakePlatform fakes;
     CORVANE_Radio_a radio{fakes.platform, Config{}};

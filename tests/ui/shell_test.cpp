@@ -2,6 +2,7 @@
 #include "app/CORVANE_Radio_a.h"
 #include "platform/qt/DialogHost.h"
 #include "support/FakePlatform.h"
+#include "ui/support/ScreenReader.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -39,21 +40,9 @@ protected:
         return window->grabWindow();
     }
 
-    // The shown item that a screen reader would announce with this role and name.
     QQuickItem* accessibleItem(const QString& name, QAccessible::Role role = QAccessible::PageTab)
     {
-        // Walk the visual tree: items made by a Repeater are not QObject children of the window.
-        QList<QQuickItem*> pending{window->contentItem()};
-        while (!pending.isEmpty()) {
-            QQuickItem* item = pending.takeFirst();
-            if (!item->isVisible())
-                continue;
-            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(item);
-            if (a && a->role() == role && a->text(QAccessible::Name) == name)
-                return item;
-            pending << item->childItems();
-        }
-        return nullptr;
+        return ScreenReader::find(window, name, role);
     }
 
     FakePlatform fakes;
