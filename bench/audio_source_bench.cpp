@@ -1,3 +1,4 @@
+#include "support/PanelHost.h"
 #include "controls/ToggleControl.h"
 #include "platform/doubles/FakeScreen.h"
 #include "platform/doubles/VirtualClock.h"
@@ -187,22 +188,7 @@ void resetPeakRss()
         refs.write("5");
 }
 
-class Host final : public SoundPlayerHost
-{
-public:
-    Host() { panel.show(); }
-    [[nodiscard]] const ToggleControl& spToggle() const override { return speedToggle; }
-    [[nodiscard]] const Control& playerview() const override { return panel; }
-    [[nodiscard]] Control& barMenu() override { return menu; }
-    void loadListeners() override {}
-    void checkPlayerList() override {}
-    void playbackcompleted() { completed = true; }
-
-    ToggleControl speedToggle;
-    Control panel;
-    Control menu;
-    bool completed = false;
-};
+using Host = PanelHost;
 
 // Streams an episode from the demo publisher and plays it to its end on the
 // virtual sink, as fast as the decoder goes; reports the peak resident size.

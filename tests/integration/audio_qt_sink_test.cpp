@@ -1,3 +1,4 @@
+#include "support/PanelHost.h"
 #include "controls/ToggleControl.h"
 #include "platform/doubles/FakeScreen.h"
 #include "platform/qt/FfmpegAudioSourceFactory.h"
@@ -163,22 +164,7 @@ TEST_F(QtAudioSinkTest, AStoppedChannelPullsNoMore)
     EXPECT_FALSE(ended);
 }
 
-class Host final : public SoundPlayerHost
-{
-public:
-    Host() { panel.show(); }
-    [[nodiscard]] const ToggleControl& spToggle() const override { return speedToggle; }
-    [[nodiscard]] const Control& playerview() const override { return panel; }
-    [[nodiscard]] Control& barMenu() override { return menu; }
-    void loadListeners() override {}
-    void checkPlayerList() override {}
-    void playbackcompleted() { completed = true; }
-
-    ToggleControl speedToggle;
-    Control panel;
-    Control menu;
-    bool completed = false;
-};
+using Host = PanelHost;
 
 // The whole plain path on real parts: a stream from the demo publisher, the
 // FFmpeg source, the device, the real clock.

@@ -1,3 +1,4 @@
+#include "support/PanelHost.h"
 #include "controls/ToggleControl.h"
 #include "platform/doubles/FakeScreen.h"
 #include "platform/doubles/VirtualClock.h"
@@ -25,20 +26,7 @@ constexpr int kDeadlineMs = 15'000;
 // Virtual time that passes each time the test looks at the real event loop.
 constexpr int kStepMs = 100;
 
-class Host final : public SoundPlayerHost
-{
-public:
-    Host() { panel.show(); }
-    [[nodiscard]] const ToggleControl& spToggle() const override { return speedToggle; }
-    [[nodiscard]] const Control& playerview() const override { return panel; }
-    [[nodiscard]] Control& barMenu() override { return menu; }
-    void loadListeners() override {}
-    void checkPlayerList() override {}
-
-    ToggleControl speedToggle;
-    Control panel;
-    Control menu;
-};
+using Host = PanelHost;
 
 // The milestones the application listens to, in order.
 class Milestones
