@@ -1,5 +1,8 @@
 #include "support/DemoPublisher.h"
 
+#include <sys/prctl.h>
+
+#include <csignal>
 #include <httplib.h>
 
 #include <QDeadlineTimer>
@@ -160,6 +163,8 @@ DemoPublisher::DemoPublisher(const QStringList& extraArguments)
     }
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.setReadChannel(QProcess::StandardOutput);
+    // A test that dies (a crash, a time-out) takes its publisher with it.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.start(tool(u"demo-publisher"_s), QStringList { u"--port"_s, u"0"_s, u"--member-port"_s, u"0"_s, u"--data"_s, data,
                                                             u"--settings"_s, settingsFile() } + extraArguments);
     if (!m_process.waitForStarted(startTimeoutMs)) {
