@@ -184,6 +184,8 @@ private:
     void showLastFeedTab();
     void resumeDownload();
     void resetDownloadState();
+    // The offline fallback: the downloaded list, read afresh.
+    void showDownloadsOffline();
     void setScreenMode(bool connected);
     void setSpeedRating();
     void requestToday();

@@ -18,21 +18,14 @@ void CORVANE_Radio_a::loadData(bool wasPlaying)
     if (m_state.lastmode == QStringLiteral("today")) {
         markTab(m_shell->but3());
         m_shell->refreshview()->hide();
-        for (ListControl* list : m_catalogue->lists())
-            list->hide();
+        m_catalogue->showOnly();
         m_shell->throbber()->hide();
         rereadBookmarks();
     }
     m_datamanager->getGUIDs();
 
     if (!wasPlaying && !m_state.isConnected && !m_shell->playerview()->visible()) {
-        markTab(m_shell->but1());
-        for (ListControl* list : m_catalogue->lists())
-            list->setVisible(list == m_catalogue->bookmarkList());
-        m_datamanager->addEventListener(QStringLiteral("bookmarksRead"), this, &CORVANE_Radio_a::servicemarksRead);
-        m_datamanager->getBookmarks();
-        m_shell->throbber()->hide();
-        m_shell->refreshview()->hide();
+        showDownloadsOffline();
     } else if (wasPlaying && !m_state.isConnected) {
         showFailure(QStringLiteral("Connection lost!"),
                     QStringLiteral("Playing was interrupted because your connection was lost while the podcast was streaming. "
@@ -73,9 +66,13 @@ void CORVANE_Radio_a::onNetworkChanged()
         else
             loadData(false);
     }
+    showDownloadsOffline();
+}
+
+void CORVANE_Radio_a::showDownloadsOffline()
+{
     markTab(m_shell->but1());
-    for (ListControl* list : m_catalogue->lists())
-        list->setVisible(list == m_catalogue->bookmarkList());
+    m_catalogue->showOnly(m_catalogue->bookmarkList());
     m_datamanager->addEventListener(QStringLiteral("bookmarksRead"), this, &CORVANE_Radio_a::servicemarksRead);
     m_datamanager->getBookmarks();
     m_shell->throbber()->hide();
@@ -93,8 +90,7 @@ void CORVANE_Radio_a::showLastFeedTab()
         m_state.mode = last;
         markTab(m_shell->but3());
         m_shell->refreshview()->hide();
-        for (ListControl* list : m_catalogue->lists())
-            list->hide();
+        m_catalogue->showOnly();
         return;
     }
     // A list shows what it already holds; no feed is asked for here.
@@ -105,8 +101,7 @@ void CORVANE_Radio_a::showLastFeedTab()
     m_state.mode = last;
     markTab(screen.first);
     m_shell->refreshview()->hide();
-    for (ListControl* list : m_catalogue->lists())
-        list->setVisible(list == screen.second);
+    m_catalogue->showOnly(screen.second);
 }
 
 void CORVANE_Radio_a::resumeDownload()

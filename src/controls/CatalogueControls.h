@@ -14,8 +14,13 @@ class CatalogueControls : public QObject
 public:
     explicit CatalogueControls(QObject* parent = nullptr) : QObject(parent)
     {
-        for (ListControl* l : lists())
-            l->hide();
+        showOnly();
     }
     [[nodiscard]] QList<ListControl*> lists() const { return {m_dailyList, m_firesideList, m_archiveList, m_bookmarkList}; }
+    // Shows this list and hides the other three; none: the today screen is in view.
+    void showOnly(ListControl* shown = nullptr)
+    {
+        for (ListControl* l : lists())
+            l->setVisible(l == shown);
+    }
 };

@@ -116,8 +116,7 @@ void CORVANE_Radio_a::takeNotPlayablePath()
     if (mode == QStringLiteral("today")) {
         m_shell->refreshview()->hide();
         m_shell->but3()->setMode(QStringLiteral("selected"));
-        for (ListControl* list : m_catalogue->lists())
-            list->hide();
+        m_catalogue->showOnly();
         m_shell->throbber()->hide();
         rereadBookmarks();
     } else if (mode == QStringLiteral("bookmark")) {

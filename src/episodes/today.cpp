@@ -79,8 +79,7 @@ void CORVANE_Radio_a::loadToday()
 {
     if (!switchTab(QStringLiteral("today"), m_shell->but3(), true))
         return;
-    for (ListControl* list : m_catalogue->lists())
-        list->hide();
+    m_catalogue->showOnly();
     m_state.isBusy = false;
     m_shell->throbber()->hide();
 }

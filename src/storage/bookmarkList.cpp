@@ -26,8 +26,7 @@ void CORVANE_Radio_a::bmarksRead()
         m_shell->refreshview()->hide();
         m_shell->settingsview()->hide();
         markTab(m_shell->but3());
-        for (ListControl* list : m_catalogue->lists())
-            list->hide();
+        m_catalogue->showOnly();
     } else {
         m_shell->but1()->setEnabled(true);
         m_state.mode = QStringLiteral("bookmark");
@@ -45,8 +44,7 @@ void CORVANE_Radio_a::servicemarksRead()
     if (m_datamanager->getbookmarkCollection().isEmpty()) {
         m_shell->but1()->setMode(QStringLiteral("unselected"));
         m_shell->but1()->setEnabled(false);
-        for (ListControl* list : m_catalogue->lists())
-            list->hide();
+        m_catalogue->showOnly();
     } else {
         m_shell->but1()->setEnabled(true);
         m_shell->offlineDescription()->setText(offlineDescriptionText());
@@ -68,8 +66,7 @@ void CORVANE_Radio_a::showBookmarkRows()
     ListControl* list = m_catalogue->bookmarkList();
     list->setRows({});
     list->setRows(bookmarkListRows(bookmarks, m_platform.screen.resolution().height()));
-    for (ListControl* other : m_catalogue->lists())
-        other->setVisible(other == list);
+    m_catalogue->showOnly(list);
 }
 
 void CORVANE_Radio_a::onMyReRead()

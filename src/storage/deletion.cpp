@@ -55,7 +55,6 @@ void CORVANE_Radio_a::handleDelete()
     m_state.mode = QStringLiteral("today");
     m_shell->refreshview()->hide();
     markTab(m_shell->but3());
-    for (ListControl* list : m_catalogue->lists())
-        list->hide();
+    m_catalogue->showOnly();
     m_shell->throbber()->hide();
 }

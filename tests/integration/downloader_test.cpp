@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "support/LoopbackServer.h"
 #include "platform/qt/QtDownloader.h"
 
@@ -72,18 +73,6 @@ struct Outcome
 
     Downloader::DownloadId id = 0;
 };
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
-}
 
 class DownloaderTest : public ::testing::Test
 {

@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "platform/qt/QtSqlDatabase.h"
 
 #include <QDir>
@@ -9,18 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
-}
 
 class SqlDatabaseTest : public ::testing::Test
 {

@@ -98,13 +98,3 @@ TEST_F(DownloadedListUiTest, TheDeleteButtonAsksAboutItsRowAndThePlayButtonPlays
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QAccessible::setActive(true);
-    return RUN_ALL_TESTS();
-}

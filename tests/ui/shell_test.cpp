@@ -121,14 +121,3 @@ TEST_F(ShellTest, DialogHostShowsAPostedDialogAndReportsTheButton)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    // Also when the build lists the tests, where no display may exist.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QAccessible::setActive(true);
-    return RUN_ALL_TESTS();
-}
