@@ -3,6 +3,7 @@
 #include "app/LaunchOptions.h"
 #include "platform/Platform.h"
 #include "platform/qt/FfmpegAudioSourceFactory.h"
+#include "platform/qt/SoundTouchStretcher.h"
 #include "platform/qt/QtAppStorage.h"
 #include "platform/qt/QtAudioOutput.h"
 #include "platform/qt/QtBrowser.h"
@@ -66,7 +67,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("CORVANE Radio"));
     QGuiApplication::setOrganizationName(QStringLiteral("CORVANE"));
-    QGuiApplication::setApplicationVersion(QStringLiteral("1.6.1"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
 
     auto parsed = parseLaunchOptions(QGuiApplication::arguments());
     if (auto* error = std::get_if<LaunchError>(&parsed)) {
@@ -93,8 +94,10 @@ int main(int argc, char** argv)
     FfmpegAudioSourceFactory audioSources(downloader, clock,
                                           QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/streams"));
     const auto audioOutput = createSystemAudioOutput(clock);
-    Platform platform{clock,        http,         downloader,          *storage, screen, secureStore, device, mail, browser,
-                      audioSources, *audioOutput, &QtSqlDatabase::open, [] { QCoreApplication::quit(); }};
+    SoundTouchStretcherFactory stretchers;
+    Platform platform{clock,        http,         downloader, *storage,   screen,
+                      secureStore,  device,       mail,       browser,    audioSources,
+                      *audioOutput, stretchers,   &QtSqlDatabase::open, [] { QCoreApplication::quit(); }};
 
     CORVANE_Radio_a radio(platform, options.config);
     AppSingleton::setInstance(&radio);

@@ -1,5 +1,6 @@
 #include "storage/downloadmanager.h"
 
+#include "events/EventNames.h"
 #include "platform/Clock.h"
 
 #include <QUrl>
@@ -88,7 +89,7 @@ void downloadmanager::onProgress(qint64 loaded, qint64 total)
     m_bytesTotal = total;
     m_mypercent = total > 0 ? std::floor(double(loaded) * 100.0 / double(total) + 0.5)
                             : std::numeric_limits<double>::quiet_NaN();
-    dispatchEvent(m_kind == Kind::Player ? u"onprogress"_s : u"ontodayprogress"_s);
+    dispatchEvent(m_kind == Kind::Player ? Events::onprogress : Events::ontodayprogress);
 }
 
 void downloadmanager::onComplete()
@@ -97,12 +98,12 @@ void downloadmanager::onComplete()
     m_transfer = 0;
     m_downloading = false;
     if (m_kind == Kind::Player) {
-        dispatchEvent(u"downloadcomplete"_s);
+        dispatchEvent(Events::downloadcomplete);
         return;
     }
     const quint64 generation = m_generation;
     const QString guid = m_myguid;
-    dispatchEvent(u"todaydownloadcomplete"_s);
+    dispatchEvent(Events::todaydownloadcomplete);
     if (generation == m_generation) // a listener's new transfer has listeners of its own
         checkFile(guid);
 }
@@ -112,7 +113,7 @@ void downloadmanager::fail(DownloadErrorReason reason)
     m_transfer = 0;
     m_downloading = false;
     m_lasterror = reason;
-    dispatchEvent(u"downloaderror"_s);
+    dispatchEvent(Events::downloaderror);
 }
 
 bool downloadmanager::checkExists(const QString& guid) const
@@ -124,11 +125,11 @@ bool downloadmanager::checkExists(const QString& guid) const
 void downloadmanager::checkFile(const QString& guid)
 {
     if (checkExists(guid)) {
-        dispatchEvent(u"downloadcomplete"_s);
+        dispatchEvent(Events::downloadcomplete);
         return;
     }
     m_lasterror = DownloadErrorReason::Storage;
-    dispatchEvent(u"downloaderror"_s);
+    dispatchEvent(Events::downloaderror);
 }
 
 void downloadmanager::checkDirectory()

@@ -1,6 +1,7 @@
 #include "app/CORVANE_Radio_a.h"
 
 #include "episodes/RecordBuilding.h"
+#include "events/EventNames.h"
 #include "platform/DeviceServices.h"
 #include "platform/Platform.h"
 #include "platform/Reachability.h"
@@ -53,10 +54,10 @@ void CORVANE_Radio_a::downloadToday()
     if (!m_episodes.todayPodcast)
         return; // no today feed yet: there is nothing to fetch
     m_downloads.downloadInProgress = true;
-    m_downloads.downloadType = QStringLiteral("today");
-    m_downloadmanager->addEventListener(QStringLiteral("todaydownloadcomplete"), this, &CORVANE_Radio_a::doTodayFileComplete);
-    m_downloadmanager->addEventListener(QStringLiteral("downloaderror"), this, &CORVANE_Radio_a::doFileError);
-    m_downloadmanager->addEventListener(QStringLiteral("ontodayprogress"), this, &CORVANE_Radio_a::doOnTodayProgress);
+    m_downloads.downloadType = DownloadType::today;
+    m_downloadmanager->addEventListener(Events::todaydownloadcomplete, this, &CORVANE_Radio_a::doTodayFileComplete);
+    m_downloadmanager->addEventListener(Events::downloaderror, this, &CORVANE_Radio_a::doFileError);
+    m_downloadmanager->addEventListener(Events::ontodayprogress, this, &CORVANE_Radio_a::doOnTodayProgress);
     m_today->todaydownloadbar()->show();
     m_downloadmanager->createTodayLoader(m_episodes.todayPodcast->mylink(), m_episodes.todayGUID);
     m_state.isBusy = true;
@@ -65,8 +66,7 @@ void CORVANE_Radio_a::downloadToday()
 
 void CORVANE_Radio_a::doOnTodayProgress()
 {
-    const double height = m_today->titleborder()->height();
-    m_today->todaydownloadbar()->setHeight(std::round(std::max(0.0, height) * downloadFraction()));
+    m_today->todaydownloadbar()->setFraction(downloadFraction());
     m_today->todaydownloadbar()->show();
     setTodayControl(QStringLiteral("DOWNLOADING"));
     m_today->playTodayButton()->hide();
@@ -76,16 +76,14 @@ void CORVANE_Radio_a::doTodayFileComplete()
 {
     m_state.firstLoad = false;
     m_shell->footer()->setText(copyrightLine());
-    m_downloadmanager->removeEventListener(QStringLiteral("todaydownloadcomplete"), this, &CORVANE_Radio_a::doTodayFileComplete);
-    m_downloadmanager->removeEventListener(QStringLiteral("downloaderror"), this, &CORVANE_Radio_a::doFileError);
-    m_downloadmanager->removeEventListener(QStringLiteral("ontodayprogress"), this, &CORVANE_Radio_a::doOnTodayProgress);
+    m_downloadmanager->removeEventListener(Events::todaydownloadcomplete, this, &CORVANE_Radio_a::doTodayFileComplete);
+    m_downloadmanager->removeEventListener(Events::downloaderror, this, &CORVANE_Radio_a::doFileError);
+    m_downloadmanager->removeEventListener(Events::ontodayprogress, this, &CORVANE_Radio_a::doOnTodayProgress);
     if (!m_episodes.todayPodcast)
         return;
-    m_datamanager->addEventListener(QStringLiteral("bookmarkadded"), this, &CORVANE_Radio_a::todayBookMarkAdded);
-    m_datamanager->addBookmark(bookmarkFromRecord(*m_episodes.todayPodcast));
-    if (m_datamanager->hasEventListener(QStringLiteral("bookmarkadded"), this, &CORVANE_Radio_a::todayBookMarkAdded)) {
+    if (!m_datamanager->answeredInside(Events::bookmarkadded, this, &CORVANE_Radio_a::todayBookMarkAdded,
+                                       [this] { m_datamanager->addBookmark(bookmarkFromRecord(*m_episodes.todayPodcast)); })) {
         // The database did not take the bookmark: nothing will end this download otherwise.
-        m_datamanager->removeEventListener(QStringLiteral("bookmarkadded"), this, &CORVANE_Radio_a::todayBookMarkAdded);
         m_downloads = DownloadState{};
         m_state.isBusy = false;
         endTodayDownload();
@@ -94,10 +92,10 @@ void CORVANE_Radio_a::doTodayFileComplete()
 
 void CORVANE_Radio_a::todayBookMarkAdded()
 {
-    m_datamanager->removeEventListener(QStringLiteral("bookmarkadded"), this, &CORVANE_Radio_a::todayBookMarkAdded);
+    m_datamanager->removeEventListener(Events::bookmarkadded, this, &CORVANE_Radio_a::todayBookMarkAdded);
     m_datamanager->getBookmarks();
     m_datamanager->getGUIDs();
-    m_today->todaydownloadbar()->setHeight(0);
+    m_today->todaydownloadbar()->setFraction(0);
     m_today->todaydownloadbar()->hide();
     setTodayControlByFile();
     m_today->playTodayButton()->show();
@@ -114,8 +112,8 @@ void CORVANE_Radio_a::doFileError()
     // itself, so it releases the tabs and the player panel.
     if (m_downloads.downloadInProgress && m_downloadmanager->lasterror() == DownloadErrorReason::Connection && !networkUp())
         return;
-    const bool player = m_downloads.downloadType == QStringLiteral("player");
-    m_downloadmanager->removeEventListener(QStringLiteral("downloaderror"), this, &CORVANE_Radio_a::doFileError);
+    const bool player = m_downloads.downloadType == DownloadType::player;
+    m_downloadmanager->removeEventListener(Events::downloaderror, this, &CORVANE_Radio_a::doFileError);
     m_state.isBusy = false;
     m_downloads = DownloadState{};
     if (player)
@@ -126,10 +124,10 @@ void CORVANE_Radio_a::doFileError()
 
 void CORVANE_Radio_a::endTodayDownload()
 {
-    m_downloadmanager->removeEventListener(QStringLiteral("todaydownloadcomplete"), this, &CORVANE_Radio_a::doTodayFileComplete);
-    m_downloadmanager->removeEventListener(QStringLiteral("ontodayprogress"), this, &CORVANE_Radio_a::doOnTodayProgress);
-    m_downloadmanager->removeEventListener(QStringLiteral("downloaderror"), this, &CORVANE_Radio_a::doFileError);
-    m_today->todaydownloadbar()->setHeight(0);
+    m_downloadmanager->removeEventListener(Events::todaydownloadcomplete, this, &CORVANE_Radio_a::doTodayFileComplete);
+    m_downloadmanager->removeEventListener(Events::ontodayprogress, this, &CORVANE_Radio_a::doOnTodayProgress);
+    m_downloadmanager->removeEventListener(Events::downloaderror, this, &CORVANE_Radio_a::doFileError);
+    m_today->todaydownloadbar()->setFraction(0);
     m_today->todaydownloadbar()->hide();
     if (m_episodes.todayPodcast) {
         setTodayControlByFile();

@@ -143,9 +143,9 @@ TEST(BookmarkListRows, EachButtonHasItsOwnNameAndTheRowItsFontSizes)
     EXPECT_EQ(first.value(QStringLiteral("deleteName")).toString(), QStringLiteral("Delete Same title, Friday, December 18, 2026"));
     EXPECT_EQ(second.value(QStringLiteral("playName")).toString(), QStringLiteral("Play Other title, Friday, December 11, 2026"));
     // The screen's height over 40, 51 and 74, rounded up.
-    EXPECT_EQ(first.value(QStringLiteral("PromptFont")).toInt(), 25);
-    EXPECT_EQ(first.value(QStringLiteral("BodyFont")).toInt(), 20);
-    EXPECT_EQ(first.value(QStringLiteral("DownloadFont")).toInt(), 14);
+    EXPECT_EQ(first.value(QStringLiteral("promptFont")).toInt(), 25);
+    EXPECT_EQ(first.value(QStringLiteral("bodyFont")).toInt(), 20);
+    EXPECT_EQ(first.value(QStringLiteral("downloadFont")).toInt(), 14);
 }
 
 TEST_F(DownloadedListTest, ThePlayButtonPlaysThatRowsDownload)

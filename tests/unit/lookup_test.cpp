@@ -30,17 +30,17 @@ protected:
     // The archive shown with three entries, the middle one chosen.
     void showArchiveWithMiddleChosen()
     {
-        CatalogueState& lists = app->catalogueState();
+        CatalogueLists& lists = app->lists();
         for (const char* guid : {"A-1", "A-2", "A-3"})
-            lists.archiveArray.append(CatalogueItem{itemNode(QString::fromLatin1(guid)), QStringLiteral("Archive")});
-        lists.lastSelectedArchiveIndex = 1;
+            lists.archiveArray().append(CatalogueItem{itemNode(QString::fromLatin1(guid)), QStringLiteral("Archive")});
+        lists.lastSelectedArchiveIndex() = 1;
         app->state().mode = QStringLiteral("archive");
     }
     void answerLookup(const FeedItemSpec& item) { ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml(item))); }
-    [[nodiscard]] QStringList archiveGuids() const
+    [[nodiscard]] QStringList archiveGuids()
     {
         QStringList guids;
-        for (const CatalogueItem& entry : app->catalogueState().archiveArray)
+        for (const CatalogueItem& entry : app->lists().archiveArray())
             guids << entry.item.child(u"guid").text();
         return guids;
     }
@@ -116,7 +116,7 @@ TEST_F(LookupTest, MemberContentAndMissingChapterListsLeaveTheArchive)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app->catalogueState().archiveArray.clear();
+        app->lists().archiveArray().clear();
         showArchiveWithMiddleChosen();
         app->catalogue()->archiveList()->setSelectedIndex(1);
         app->requestPlay(itemNode(QStringLiteral("A-2")));

@@ -66,7 +66,7 @@ TEST_F(PlayerScreenTest, OtherProgrammesAndOtherCasesShowTheFiresideIcon)
     app->playToday();
     ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, feedXml(QStringLiteral("DAYBREAK DISPATCH"), {FeedItemSpec{}})));
     EXPECT_TRUE(app->playerPanel()->imageDisplay1()->source().endsWith(QStringLiteral("firesidePic.svg")));
-    EXPECT_EQ(app->episodes().chapterArray.first().mybackupicon, QStringLiteral("fir"));
+    EXPECT_EQ(app->chapters().chapterArray().first().mybackupicon, QStringLiteral("fir"));
 }
 
 TEST_F(PlayerScreenTest, ADownloadPlaysFromDiskOnlyWhenTheDatabaseListsIt)
@@ -117,9 +117,9 @@ TEST_F(PlayerScreenTest, TheEndResetsThePanelOnceOrTwiceByTheDeleteSetting)
         app->database().removeEventListener(QStringLiteral("bookmarksRead"), &counter, &ReadCounter::count);
         EXPECT_EQ(counter.reads, c.bookmarkReads);
         EXPECT_FALSE(panelShown());
-        EXPECT_EQ(app->playerPanel()->elapse()->text(), QStringLiteral("00:00"));
+        EXPECT_EQ(app->player()->elapse(), QStringLiteral("00:00"));
         EXPECT_EQ(app->playerPanel()->butt1label()->text(), QStringLiteral("Speed 1x"));
-        EXPECT_EQ(app->playerScreen().pitchShiftFactor, 1);
+        EXPECT_EQ(app->speed().pitchShiftFactor(), 1);
         EXPECT_EQ(fakes.quitRequests, 0);
     }
 }
@@ -150,7 +150,7 @@ TEST_F(PlayerScreenTest, APlayedDownloadIsDeletedWhenTheSettingSaysSo)
 TEST_F(PlayerScreenTest, WhenBroadcastEndsTheAppQuitsAndOfflineTheEndIsIgnored)
 {
     openToday();
-    app->playerScreen().closeAppOnComplete = true;
+    app->sleep().setCloseAppOnComplete(true);
     app->state().isConnected = false;
     app->player()->dispatchEvent(QStringLiteral("playbackcompleted"));
     EXPECT_EQ(fakes.quitRequests, 0);
@@ -158,7 +158,7 @@ TEST_F(PlayerScreenTest, WhenBroadcastEndsTheAppQuitsAndOfflineTheEndIsIgnored)
     app->state().isConnected = true;
     app->player()->dispatchEvent(QStringLiteral("playbackcompleted"));
     EXPECT_EQ(fakes.quitRequests, 1);
-    EXPECT_EQ(app->playerScreen().sleepMode, QStringLiteral("Off"));
+    EXPECT_EQ(app->sleep().sleepMode(), QStringLiteral("Off"));
 }
 
 TEST_F(PlayerScreenTest, TheSoftResetHidesThePanelButKeepsTheScreen)

@@ -106,7 +106,6 @@ protected:
     SoundPlayerTest()
     {
         m_host.panel.show();
-        m_player.controls()->outerbar()->setWidth(200);
     }
 
     // Loads a stream whose source has opened; `decoded` is what decodes of it so far.
@@ -203,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Shares, SoundPlayerThresholdTest,
 TEST_F(SoundPlayerTest, FillsTheBarByTheTruncatedShare)
 {
     openStream();
-    m_sources.last().progress(298, 1000); // 29.8 %: 29 of 100 parts of 200 px
-    EXPECT_EQ(m_player.controls()->bar()->width(), 58);
+    m_sources.last().progress(298, 1000); // 29.8 %: 29 of 100 parts
+    EXPECT_DOUBLE_EQ(m_player.controls()->bar()->fraction(), 0.29);
     EXPECT_TRUE(m_player.controls()->bar()->visible());
 }
 

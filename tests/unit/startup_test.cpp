@@ -206,7 +206,7 @@ TEST_F(StartupTest, FontsFollowTheScreenHeight)
     for (TabButton* tab : radio.shell()->tabs())
         EXPECT_EQ(tab->PromptFont(), 19);
     EXPECT_EQ(radio.shell()->footer()->fontSize(), 11);
-    EXPECT_TRUE(radio.shell()->footer()->text().contains(QStringLiteral("1.6.1")));
+    EXPECT_TRUE(radio.shell()->footer()->text().contains(QStringLiteral(CORVANE_VERSION)));
     EXPECT_TRUE(radio.shell()->footer()->text().contains(QStringLiteral("\u00A9")));
 }
 

@@ -130,11 +130,10 @@ TEST_F(TodayTest, AutoDownloadCompletesIntoABookmarkAndTheControlShowsDownloaded
     radio.settings()->adToggle()->setOn(true);
     answer(kTodayPath, todayFeedXml());
     const auto id = fakes.downloader.last().id;
-    radio.today()->titleborder()->setHeight(200);
     fakes.downloader.progress(id, 50, 100);
     fakes.clock.runPending();
     EXPECT_EQ(radio.today()->tdlabel()->text(), QStringLiteral("DOWNLOADING"));
-    EXPECT_EQ(radio.today()->todaydownloadbar()->height(), 100);
+    EXPECT_DOUBLE_EQ(radio.today()->todaydownloadbar()->fraction(), 0.5);
     fakes.downloader.complete(id, QByteArray("audio bytes"));
     fakes.clock.runPending();
     EXPECT_EQ(radio.today()->tdlabel()->text(), QStringLiteral("DOWNLOADED"));
