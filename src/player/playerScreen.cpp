@@ -188,8 +188,5 @@ void CORVANE_Radio_a::resetPanel(bool stopSound)
 
 QString CORVANE_Radio_a::convertToHHMMSS(double seconds)
 {
-    const qint64 whole = qint64(std::trunc(seconds));
-    const qint64 minutes = (whole % 3600) / 60;
-    const qint64 rest = whole % 60;
-    return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(rest, 2, 10, QLatin1Char('0'));
+    return secondsToTimecode(seconds);
 }

@@ -9,10 +9,10 @@ namespace {
 
 using PlayerScreenTest = PlayerFixture;
 
-TEST(ConvertToHHMMSS, MinutesAndSecondsWithoutHours)
+TEST(ConvertToHHMMSS, MinutesAndSecondsWithTheHoursFromAnHourOn)
 {
     const std::vector<std::pair<double, const char*>> cases = {
-        {3725, "02:05"}, {0, "00:00"}, {59.9, "00:59"}, {600, "10:00"}, {3600, "00:00"}, {7199, "59:59"}};
+        {3725, "1:02:05"}, {0, "00:00"}, {59.9, "00:59"}, {600, "10:00"}, {3600, "1:00:00"}, {7199, "1:59:59"}};
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(CORVANE_Radio_a::convertToHHMMSS(seconds), QLatin1String(text)) << seconds;
 }

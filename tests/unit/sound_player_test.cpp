@@ -505,7 +505,7 @@ class TimecodeTest : public ::testing::TestWithParam<TimecodeCase>
 {
 };
 
-TEST_P(TimecodeTest, ShowsMinutesModuloAnHour)
+TEST_P(TimecodeTest, ShowsMinutesAndSecondsAndTheHoursFromAnHourOn)
 {
     EXPECT_EQ(secondsToTimecode(GetParam().seconds), QString::fromLatin1(GetParam().timecode));
     EXPECT_EQ(positiveNumberTips(GetParam().seconds), QString::fromLatin1(GetParam().tip));
@@ -514,6 +514,8 @@ TEST_P(TimecodeTest, ShowsMinutesModuloAnHour)
 INSTANTIATE_TEST_SUITE_P(Times, TimecodeTest,
                          ::testing::Values(TimecodeCase{0, "00:00", "0:00"}, TimecodeCase{9.99, "00:09", "0:09"},
                                            TimecodeCase{65, "01:05", "1:05"}, TimecodeCase{754, "12:34", "12:34"},
-                                           TimecodeCase{3599, "59:59", "59:59"}, TimecodeCase{3725, "02:05", "2:05"}));
+                                           TimecodeCase{3599, "59:59", "59:59"}, TimecodeCase{3600, "1:00:00", "1:00:00"},
+                                           TimecodeCase{3725, "1:02:05", "1:02:05"}, TimecodeCase{36061, "10:01:01", "10:01:01"},
+                                           TimecodeCase{-5, "00:00", "0:00"}));
 
 } // namespace
