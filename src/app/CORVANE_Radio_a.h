@@ -219,6 +219,8 @@ private:
     [[nodiscard]] bool refuseForLowSpace();
     [[nodiscard]] double downloadFraction() const;
     [[nodiscard]] bool networkUp() const;
+    // The download state is clear again; an end of episode that waited for it now runs.
+    void releaseDownload();
     // Detach a kind's listeners and put its download control back to its idle look.
     void endTodayDownload();
     void endPlayerDownload();
@@ -229,6 +231,8 @@ private:
     QStringList m_shownBookmarks;
     // The episode of the player download started last: its bookmark goes with its file.
     PodcastRecord m_playerDownload;
+    // The episode ended while a download ran: its end waits for the download.
+    bool m_playEndPending = false;
 
     Platform& m_platform;
     Config m_config;

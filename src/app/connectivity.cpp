@@ -113,7 +113,7 @@ void CORVANE_Radio_a::resumeDownload()
 void CORVANE_Radio_a::resetDownloadState()
 {
     m_state.isBusy = false;
-    m_downloads = DownloadState{};
+    releaseDownload();
     endPlayerDownload();
     m_playerPanel->downloadarea()->show();
 }

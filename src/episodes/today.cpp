@@ -70,7 +70,7 @@ void CORVANE_Radio_a::todayHandler(const XmlNode& answer)
     if (m_state.mode == ScreenModes::today)
         markTab(m_shell->but3());
     m_state.firstLoad = false;
-    m_downloads = DownloadState{};
+    releaseDownload();
 }
 
 void CORVANE_Radio_a::loadToday()

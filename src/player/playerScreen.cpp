@@ -98,8 +98,14 @@ void CORVANE_Radio_a::onTimeRead()
 void CORVANE_Radio_a::catchPlayComplete()
 {
     // Offline the end changes nothing: the player stays paused at the end.
-    if (m_state.isConnected)
-        doPlayComplete();
+    if (!m_state.isConnected)
+        return;
+    // Deleting, resetting or quitting in the middle of a download would lose it.
+    if (m_downloads.isDownloading) {
+        m_playEndPending = true;
+        return;
+    }
+    doPlayComplete();
 }
 
 void CORVANE_Radio_a::doPlayComplete()

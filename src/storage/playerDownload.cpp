@@ -48,7 +48,7 @@ void CORVANE_Radio_a::doFileComplete()
     if (!m_datamanager->answeredInside(Events::bookmarkadded, this, &CORVANE_Radio_a::bookMarkAdded,
                                        [this] { m_datamanager->addBookmark(bookmarkFromRecord(m_playerDownload)); })) {
         // The database did not take the bookmark: nothing will end this download otherwise.
-        m_downloads = DownloadState{};
+        releaseDownload();
         endPlayerDownload();
     }
 }
@@ -60,7 +60,7 @@ void CORVANE_Radio_a::bookMarkAdded()
     m_datamanager->getGUIDs();
     m_playerPanel->downbut()->show();
     m_playerPanel->downloadarea()->hide();
-    m_downloads = DownloadState{}; // isBusy is left alone
+    releaseDownload(); // isBusy is left alone
     if (m_playerDownload.myguid() == m_episodes.todayGUID) {
         m_today->todaydownloadbar()->setFraction(0);
         m_today->todaydownloadbar()->hide();

@@ -2,6 +2,7 @@
 
 #include "episodes/RecordBuilding.h"
 #include "events/EventNames.h"
+#include "platform/Clock.h"
 #include "platform/DeviceServices.h"
 #include "platform/Platform.h"
 #include "platform/Reachability.h"
@@ -25,6 +26,16 @@ double CORVANE_Radio_a::downloadFraction() const
     // The percentage cut to its whole part; no total known counts as 0.
     const double percent = m_downloadmanager->mypercent();
     return std::isfinite(percent) ? std::trunc(percent) / 100.0 : 0.0;
+}
+
+void CORVANE_Radio_a::releaseDownload()
+{
+    m_downloads = DownloadState{};
+    if (!m_playEndPending)
+        return;
+    m_playEndPending = false;
+    // After the download's own steps have run to their end.
+    m_platform.clock.callLater([this] { doPlayComplete(); });
 }
 
 bool CORVANE_Radio_a::networkUp() const
@@ -84,7 +95,7 @@ void CORVANE_Radio_a::doTodayFileComplete()
     if (!m_datamanager->answeredInside(Events::bookmarkadded, this, &CORVANE_Radio_a::todayBookMarkAdded,
                                        [this] { m_datamanager->addBookmark(bookmarkFromRecord(*m_episodes.todayPodcast)); })) {
         // The database did not take the bookmark: nothing will end this download otherwise.
-        m_downloads = DownloadState{};
+        releaseDownload();
         m_state.isBusy = false;
         endTodayDownload();
     }
@@ -101,7 +112,7 @@ void CORVANE_Radio_a::todayBookMarkAdded()
     m_today->playTodayButton()->show();
     m_shell->footer()->setText(copyrightLine());
     m_state.firstLoad = false;
-    m_downloads = DownloadState{};
+    releaseDownload();
     m_state.isBusy = false;
 }
 
@@ -115,7 +126,7 @@ void CORVANE_Radio_a::doFileError()
     const bool player = m_downloads.downloadType == DownloadType::player;
     m_downloadmanager->removeEventListener(Events::downloaderror, this, &CORVANE_Radio_a::doFileError);
     m_state.isBusy = false;
-    m_downloads = DownloadState{};
+    releaseDownload();
     if (player)
         endPlayerDownload();
     else

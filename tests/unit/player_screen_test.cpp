@@ -181,3 +181,56 @@ TEST_F(PlayerScreenTest, TheHideTransitionPausesThePlayer)
 }
 
 } // namespace
+
+namespace {
+
+struct EndDuringDownloadCase
+{
+    const char* name;
+    bool closeAppOnComplete;
+    const char* deleteplayed;
+};
+
+class EndDuringDownloadTest : public PlayerFixture, public ::testing::WithParamInterface<EndDuringDownloadCase>
+{
+};
+
+TEST_P(EndDuringDownloadTest, TheEndOfTheEpisodeWaitsForARunningDownload)
+{
+    const EndDuringDownloadCase& c = GetParam();
+    app->database().deleteplayed = QLatin1String(c.deleteplayed);
+    app->database().updateSettings();
+    app->sleep().setCloseAppOnComplete(c.closeAppOnComplete);
+    openToday();
+    app->downloadThis();
+    const auto id = fakes.downloader.last().id;
+    ASSERT_TRUE(fakes.downloader.progress(id, 50, 100));
+
+    app->player()->dispatchEvent(QStringLiteral("playbackcompleted"));
+    fakes.clock.runPending();
+    EXPECT_TRUE(panelShown()) << "nothing ends in the middle of the download";
+    EXPECT_TRUE(app->downloads().isDownloading);
+    EXPECT_EQ(fakes.quitRequests, 0);
+    EXPECT_TRUE(app->onKeyDown(CORVANE_Radio_a::Back)) << "the back key cannot leave the download behind";
+    EXPECT_TRUE(panelShown());
+
+    ASSERT_TRUE(fakes.downloader.complete(id, QByteArray("today audio")));
+    fakes.clock.runPending();
+    EXPECT_FALSE(app->downloads().isDownloading);
+    if (c.closeAppOnComplete) {
+        EXPECT_EQ(fakes.quitRequests, 1) << "the app quits once the download is safe";
+    } else {
+        EXPECT_FALSE(panelShown()) << "then the panel resets";
+        EXPECT_EQ(fakes.quitRequests, 0);
+    }
+    EXPECT_EQ(app->database().checkGUID(QStringLiteral("DBD-20261223")), std::string(c.deleteplayed) == "no")
+        << "the played download goes only when asked";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EndDuringDownloadTest,
+                         ::testing::Values(EndDuringDownloadCase{"reset", false, "no"},
+                                           EndDuringDownloadCase{"whenBroadcastEnds", true, "no"},
+                                           EndDuringDownloadCase{"deletePlayed", false, "yes"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
