@@ -13,6 +13,8 @@ Rectangle {
     color: selected ? Theme.raised : "transparent"
     radius: Theme.radius
     opacity: model.enabled ? 1 : 0.4
+    // A screen reader reads a tab that cannot be pressed as disabled.
+    enabled: model.enabled
     visible: model.visible
 
     activeFocusOnTab: true

@@ -1,6 +1,7 @@
 #include "app/CORVANE_Radio_a.h"
 
 #include "catalogue/BookmarkListRows.h"
+#include "events/EventNames.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/Screen.h"
@@ -23,6 +24,7 @@ CORVANE_Radio_a::CORVANE_Radio_a(Platform& platform, Config config, QObject* par
                                *this, this);
     m_catalogue->bookmarkList()->setRoles(bookmarkListRoles());
     buildScreenTable();
+    m_datamanager->addEventListener(Events::bookmarksRead, this, &CORVANE_Radio_a::enableDownloadedTab);
     m_shell->but2()->setAction([this] { shiftSettings(); });
     m_splashTimer = m_platform.clock.createTimer(false, [this] { m_shell->splash()->hide(); });
     m_splashTimer->start(kSplashMs);

@@ -162,6 +162,8 @@ public:
     void bmarksRead();
     void servicemarksRead();
     void onMyReRead();
+    // After every read of the bookmarks: the downloaded tab works whenever one is stored.
+    void enableDownloadedTab();
     // The buttons of a downloaded row; index is the row's place in bookmarkList.
     Q_INVOKABLE void playBookmark(int index);
     Q_INVOKABLE void requestDelete(int index);
@@ -221,6 +223,10 @@ private:
     [[nodiscard]] bool networkUp() const;
     // The download state is clear again; an end of episode that waited for it now runs.
     void releaseDownload();
+    // A download that failed for good: its state and listeners are released.
+    void endFailedDownload();
+    // The grace period of a download cut off while the network stayed up has run out.
+    void endCutOffDownload();
     // Detach a kind's listeners and put its download control back to its idle look.
     void endTodayDownload();
     void endPlayerDownload();
@@ -233,6 +239,9 @@ private:
     PodcastRecord m_playerDownload;
     // The episode ended while a download ran: its end waits for the download.
     bool m_playEndPending = false;
+    // How long a download cut off by the network waits for a change of network.
+    static constexpr int kCutOffGraceMs = 10000;
+    std::unique_ptr<Timer> m_cutOffTimer;
 
     Platform& m_platform;
     Config m_config;

@@ -1,6 +1,7 @@
 #include "app/CORVANE_Radio_a.h"
 
 #include "events/EventNames.h"
+#include "platform/Clock.h"
 #include "platform/DeviceServices.h"
 #include "platform/Platform.h"
 #include "platform/Reachability.h"
@@ -36,6 +37,8 @@ void CORVANE_Radio_a::loadData(bool wasPlaying)
 
 void CORVANE_Radio_a::onNetworkChanged()
 {
+    // A download waiting for the network has its answer now.
+    m_cutOffTimer.reset();
     m_shell->refreshview()->hide();
     m_shell->settingsview()->hide();
     m_shell->but2()->setMode(TabMode::unselected);
@@ -101,8 +104,13 @@ void CORVANE_Radio_a::resumeDownload()
     if (!m_downloads.downloadInProgress)
         return;
     if (m_downloads.downloadType == DownloadType::today) {
-        // From the beginning, with its free-space check.
+        // From the beginning, with its free-space check; a refused restart ends the download.
         downloadToday();
+        if (!m_downloadmanager->downloading()) {
+            m_state.isBusy = false;
+            releaseDownload();
+            endTodayDownload();
+        }
     } else if (m_downloads.downloadType == DownloadType::player) {
         resetDownloadState();
         if (m_shell->playerview()->visible())

@@ -29,13 +29,11 @@ void CORVANE_Radio_a::markTab(TabButton* selected)
 
 bool CORVANE_Radio_a::switchTab(const QString& mode, TabButton* tab, bool feedTab)
 {
-    // The panels close even when nothing else may change.
-    m_shell->refreshview()->hide();
-    m_shell->settingsview()->hide();
+    // The panels close, with their tab's mark, even when nothing else may change.
+    clearPanels();
     if (m_state.isBusy || m_downloads.isDownloading)
         return false;
     m_state.isBusy = true;
-    clearPanels();
     if (feedTab)
         m_shell->throbber()->show();
     m_state.mode = mode;

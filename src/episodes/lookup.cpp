@@ -111,6 +111,8 @@ void CORVANE_Radio_a::takeNotPlayablePath()
         m_shell->throbber()->hide();
         rereadBookmarks();
     } else if (screen && screen->mode == ScreenModes::bookmark) {
+        // The lookup that led here is over: the list may load again.
+        m_state.isBusy = false;
         loadBookMarks();
     } else if (screen) {
         // A catalogue list drops the row that cannot be played.

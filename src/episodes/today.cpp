@@ -37,9 +37,11 @@ void CORVANE_Radio_a::todayHandler(const XmlNode& answer)
         m_today->todayDescription()->setText(restore_forbidden(item.child(u"description").text()));
         m_today->playlabel3()->setText(restore_forbidden2(item.child(u"title").text()));
 
+        bool autoDownloading = false;
         if (m_settings->adToggle()->on()) {
             if (hasRoomForDownload()) {
                 if (m_state.firstLoad && m_state.isConnected) {
+                    autoDownloading = true;
                     // An automatic download leaves the download state clear: the tabs stay usable.
                     m_downloadmanager->checkDirectory();
                     m_downloadmanager->addEventListener(Events::todaydownloadcomplete, this, &CORVANE_Radio_a::doTodayFileComplete);
@@ -60,7 +62,9 @@ void CORVANE_Radio_a::todayHandler(const XmlNode& answer)
                                            "on disk space. Please free up space to continue downloading or turn off \"Auto "
                                            "Download\" in your settings panel.  "));
             }
-        } else {
+        }
+        // An auto download that did not start leaves the screen as without one: something to press.
+        if (!autoDownloading) {
             setTodayControlByFile();
             m_today->playTodayButton()->show();
         }

@@ -69,6 +69,12 @@ void CORVANE_Radio_a::showBookmarkRows()
     m_catalogue->showOnly(list);
 }
 
+void CORVANE_Radio_a::enableDownloadedTab()
+{
+    if (!m_datamanager->getbookmarkCollection().isEmpty())
+        m_shell->but1()->setEnabled(true);
+}
+
 void CORVANE_Radio_a::onMyReRead()
 {
     m_datamanager->removeEventListener(Events::bookmarksRead, this, &CORVANE_Radio_a::onMyReRead);

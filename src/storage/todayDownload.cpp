@@ -118,14 +118,35 @@ void CORVANE_Radio_a::todayBookMarkAdded()
 
 void CORVANE_Radio_a::doFileError()
 {
-    // A download cut off by a lost connection stays pending: the connectivity
-    // handler restarts or resets it. Any other failure would never end by
-    // itself, so it releases the tabs and the player panel.
-    if (m_downloads.downloadInProgress && m_downloadmanager->lasterror() == DownloadErrorReason::Connection && !networkUp())
+    // A download cut off by the network stays pending: the connectivity
+    // handler restarts or resets it when the network changes, which often
+    // comes a moment after the failure. A network that stays up means the
+    // failure was the server's: after a grace period it ends like any other.
+    if (m_downloads.downloadInProgress && m_downloadmanager->lasterror() == DownloadErrorReason::Connection) {
+        if (networkUp()) {
+            m_cutOffTimer = m_platform.clock.createTimer(false, [this] { endCutOffDownload(); });
+            m_cutOffTimer->start(kCutOffGraceMs);
+        }
         return;
+    }
+    endFailedDownload();
+}
+
+void CORVANE_Radio_a::endCutOffDownload()
+{
+    // Only a download still waiting for the network, on a network that never went away.
+    if (m_downloads.downloadInProgress && networkUp())
+        endFailedDownload();
+}
+
+void CORVANE_Radio_a::endFailedDownload()
+{
+    m_cutOffTimer.reset();
     const bool player = m_downloads.downloadType == DownloadType::player;
     m_downloadmanager->removeEventListener(Events::downloaderror, this, &CORVANE_Radio_a::doFileError);
-    m_state.isBusy = false;
+    // An auto download runs with the download state clear; it holds no busy state to release.
+    if (m_downloads.downloadType != DownloadType::none)
+        m_state.isBusy = false;
     releaseDownload();
     if (player)
         endPlayerDownload();

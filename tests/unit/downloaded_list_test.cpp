@@ -215,7 +215,7 @@ TEST_F(DownloadedListTest, DeletingRemovesFileAndBookmarkAndTheTodayControlFollo
     EXPECT_TRUE(app->today()->tdownbut()->visible());
 }
 
-TEST_F(DownloadedListTest, DeletingTheLastBookmarkReturnsToTodayAndDisablesTheTab)
+TEST_F(DownloadedListTest, DeletingTheLastBookmarkDisablesTheTabUntilTheNextDownload)
 {
     download(bookmark(QStringLiteral("FIR-1"), QStringLiteral("Talk")));
     app->loadBookMarks();
@@ -224,11 +224,13 @@ TEST_F(DownloadedListTest, DeletingTheLastBookmarkReturnsToTodayAndDisablesTheTa
     EXPECT_FALSE(app->shell()->but1()->enabled());
     EXPECT_FALSE(app->state().isBusy);
 
-    // A new download does not enable the tab; only a list read that finds one does.
+    // The next download can be reached at once.
     app->downloadThis();
     ASSERT_TRUE(fakes.downloader.complete(fakes.downloader.last().id, QByteArray("audio")));
     EXPECT_TRUE(app->database().checkGUID(kToday));
-    EXPECT_FALSE(app->shell()->but1()->enabled());
+    EXPECT_TRUE(app->shell()->but1()->enabled());
+    app->loadBookMarks();
+    EXPECT_EQ(app->state().mode, QStringLiteral("bookmark"));
 }
 
 TEST_F(DownloadedListTest, AnAnswerAfterLeavingTheListShowsTheTodayScreen)

@@ -164,6 +164,25 @@ TEST_F(LookupTest, NotPlayableOnTheTodayScreenStaysThere)
     EXPECT_TRUE(app->episodes().chosenPodcast.myguid().isEmpty()) << "the record holds only forceDownload";
 }
 
+TEST_F(LookupTest, NotPlayableFromTheDownloadedListShowsTheListAgain)
+{
+    BookmarkRow row;
+    row.guid = QStringLiteral("FIR-1");
+    row.title = QStringLiteral("Talk");
+    app->database().addBookmark(row);
+    app->loadBookMarks();
+    ASSERT_EQ(app->state().mode, QStringLiteral("bookmark"));
+    app->catalogue()->bookmarkList()->setSelectedIndex(0);
+    app->requestPlay(itemNode(QStringLiteral("FIR-1")));
+    FeedItemSpec one;
+    one.guid = QStringLiteral("FIR-1");
+    one.chapters = 1;
+    answerLookup(one);
+    EXPECT_EQ(app->catalogue()->bookmarkList()->selectedIndex(), -1) << "the list was read again";
+    EXPECT_TRUE(app->catalogue()->bookmarkList()->visible());
+    EXPECT_FALSE(app->state().isBusy);
+}
+
 TEST_F(LookupTest, PlayingADownloadSendsNoRequestAndPlaysTheFile)
 {
     BookmarkRow row;

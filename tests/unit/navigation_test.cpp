@@ -17,6 +17,7 @@ TEST_F(NavigationTest, ABusyRequestStopsTheTabsButNotTheSettingsPanel)
     app->state().mode = QStringLiteral("daily");
     app->loadToday();
     EXPECT_FALSE(app->shell()->settingsview()->visible()) << "the panel closes even so";
+    EXPECT_EQ(app->shell()->but2()->mode(), QStringLiteral("unselected")) << "and its tab is no longer marked";
     EXPECT_EQ(app->state().mode, QStringLiteral("daily"));
     EXPECT_TRUE(app->catalogue()->dailyList()->visible());
 

@@ -184,10 +184,43 @@ TEST_F(PlayerDownloadTest, AFailureWithTheNetworkUpReleasesTheStateAndTheArea)
         app->downloadThis();
         ASSERT_TRUE(fakes.downloader.progress(fakes.downloader.last().id, 30, 100));
         ASSERT_TRUE(fakes.downloader.fail(fakes.downloader.last().id, {kind, 0}));
+        if (kind == DownloadFailureKind::Network || kind == DownloadFailureKind::Stalled || kind == DownloadFailureKind::Incomplete) {
+            // A transfer the network cut off may see the network change next: it waits ten seconds for that.
+            fakes.clock.advance(9999);
+            EXPECT_TRUE(app->downloads().downloadInProgress);
+            fakes.clock.advance(1);
+        }
         expectIdle("after the failure");
         EXPECT_FALSE(app->playerPanel()->downloadbar()->visible());
         EXPECT_FALSE(app->state().isBusy);
     }
+}
+
+TEST_F(PlayerDownloadTest, ANetworkFailureJustBeforeTheNetworkGoesIsRestartedWhenItReturns)
+{
+    app->downloadToday();
+    const auto first = fakes.downloader.last().id;
+    ASSERT_TRUE(fakes.downloader.fail(first, {DownloadFailureKind::Network, 0}));
+    fakes.clock.advance(500);
+    fakes.device.reachability().setReachable(false);
+    fakes.clock.advance(60000);
+    EXPECT_TRUE(app->downloads().downloadInProgress) << "still waiting for the network";
+    fakes.device.reachability().setReachable(true);
+    EXPECT_NE(fakes.downloader.last().id, first) << "the download starts again";
+    EXPECT_EQ(app->downloads().downloadType, QStringLiteral("today"));
+    EXPECT_TRUE(app->downloads().isDownloading);
+}
+
+TEST_F(PlayerDownloadTest, AFailedAutoDownloadLeavesTheBusyStateOfAnotherRequest)
+{
+    app->settings()->adToggle()->setOn(true);
+    app->state().firstLoad = true;
+    app->todayHandler(XmlDecoder().decode(todayFeedXml()).root);
+    const auto autoDownload = fakes.downloader.last().id;
+    ASSERT_EQ(app->downloads().downloadType, QStringLiteral("none"));
+    app->state().isBusy = true; // a lookup runs
+    ASSERT_TRUE(fakes.downloader.fail(autoDownload, {DownloadFailureKind::HttpStatus, 404}));
+    EXPECT_TRUE(app->state().isBusy);
 }
 
 TEST_F(PlayerDownloadTest, ALostConnectionKeepsTheDownloadPendingForTheConnectivityHandler)

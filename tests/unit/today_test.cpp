@@ -105,7 +105,9 @@ TEST_F(TodayTest, AutoDownloadDecisions)
             EXPECT_EQ(posted.back().title, QStringLiteral("Auto Download Failed!"));
             EXPECT_TRUE(posted.back().message.startsWith(QLatin1String(c.dialog))) << qPrintable(posted.back().message);
         }
-        EXPECT_FALSE(radio.today()->playTodayButton()->visible()) << "the auto download path shows no play button";
+        // A running auto download shows its progress; one that did not start leaves PLAY and DOWNLOAD to press.
+        EXPECT_EQ(radio.today()->playTodayButton()->visible(), !c.starts);
+        EXPECT_EQ(radio.today()->tdownbut()->visible(), !c.starts);
     }
 }
 
