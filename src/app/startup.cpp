@@ -79,19 +79,23 @@ void CORVANE_Radio_a::init()
         notifications.cancel(ShellState::ONE_TIME_NOTIFICATION_ID2);
 
         m_state.details = device.details();
-        m_state.freeMemory = megabytes(m_state.details->availableMemoryBytes);
+        // A figure the machine does not give is not low.
+        if (m_state.details->availableMemoryBytes)
+            m_state.freeMemory = megabytes(*m_state.details->availableMemoryBytes);
         m_state.deviceSpeedYear = m_state.details->yearClass;
-        if (*m_state.freeMemory < 2) {
+        if (m_state.freeMemory && *m_state.freeMemory < 2) {
             const QString mb = QString::number(*m_state.freeMemory);
             m_shell->danger()->setText(QStringLiteral("You only have ") + mb
                                        + QStringLiteral("mb of memory available which may be insufficient to stream large "
                                                         "podcasts. Please close other apps to free up memory and try again. "
                                                         "You may close this app now."));
             m_shell->downcover()->show();
-            showFailure(QStringLiteral("Low Memory!"),
-                        QStringLiteral("You only have ") + mb
-                            + QStringLiteral("mb of memory available. Please close other apps to free up memory and try again."),
-                        QStringLiteral("QUIT"));
+            device.vibrate(kVibration);
+            device.dialogs().showConfirm(
+                QStringLiteral("Low Memory!"),
+                QStringLiteral("You only have ") + mb
+                    + QStringLiteral("mb of memory available. Please close other apps to free up memory and try again."),
+                QStringLiteral("QUIT"), [this] { m_platform.quit(); });
         }
         setSpeedRating();
     }
