@@ -16,7 +16,6 @@ Window {
     title: "CORVANE Radio"
 
     readonly property ShellModel shell: App.shell
-    Component.onCompleted: App.init()
 
     // Desktop keys stand for the device keys: Escape (or the mouse's back
     // button) is back. Back that the app does not consume leaves it.

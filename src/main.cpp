@@ -1,4 +1,5 @@
 #include "AppSingleton.h"
+#include "MainWindow.h"
 #include "app/CORVANE_Radio_a.h"
 #include "app/LaunchOptions.h"
 #include "platform/Platform.h"
@@ -39,15 +40,6 @@ void scheduleScreenshot(QQuickWindow* window, const LaunchOptions& options)
         if (!window->grabWindow().save(file))
             std::fprintf(stderr, "Could not write the screenshot %s\n", qPrintable(file));
     });
-}
-
-// The window's size is the screen the app lays itself out for.
-void followWindow(QQuickWindow* window, QtScreen& screen)
-{
-    const auto update = [window, &screen] { screen.setWindowSize(window->size()); };
-    update();
-    QObject::connect(window, &QWindow::widthChanged, window, update);
-    QObject::connect(window, &QWindow::heightChanged, window, update);
 }
 
 void followApplicationState(QtDeviceServices& device)
@@ -105,13 +97,10 @@ int main(int argc, char** argv)
 
     qml_register_types_Corvane();
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Main.qml")));
-    auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    QQuickWindow* window = loadMainWindow(engine, radio, &screen);
     if (!window)
         return 1;
 
-    followWindow(window, screen);
     followApplicationState(device);
     scheduleScreenshot(window, options);
     if (options.quitAfterMs >= 0)

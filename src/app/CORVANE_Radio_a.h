@@ -80,8 +80,8 @@ public:
     [[nodiscard]] PlayerSpeed& speed() { return m_speed; }
     [[nodiscard]] SleepTimer& sleep() { return m_sleep; }
 
-    // Start-up (app/startup.cpp). The window calls init when its contents are complete.
-    Q_INVOKABLE void init();
+    // Start-up (app/startup.cpp). init runs once the window's contents are complete.
+    void init();
     void init2();
     void setFonts();
     void setOneReady();

@@ -1,0 +1,44 @@
+#include "AppSingleton.h"
+#include "MainWindow.h"
+#include "app/CORVANE_Radio_a.h"
+#include "platform/qt/DialogHost.h"
+#include "platform/qt/QtScreen.h"
+#include "platform/qt/QtSqlDatabase.h"
+#include "support/FakePlatform.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+void qml_register_types_Corvane();
+
+namespace {
+
+// The window as the app's composition root loads it, on the real screen service.
+TEST(MainWindow, TheAppSizesItsFontsForItsWindowNotForTheMonitor)
+{
+    qml_register_types_Corvane();
+    FakePlatform fakes;
+    QtScreen screen;
+    Platform platform{fakes.clock,   fakes.http,       fakes.downloader,   fakes.storage, screen,
+                      fakes.secureStore, fakes.device, fakes.mail,         fakes.browser, fakes.audioSources,
+                      fakes.audioOutput, fakes.stretchers, &QtSqlDatabase::open, [] {}};
+    CORVANE_Radio_a radio{platform, Config{}};
+    DialogHost dialogs{fakes.clock};
+    AppSingleton::setInstance(&radio);
+    DialogSingleton::setInstance(&dialogs);
+    QQmlApplicationEngine engine;
+
+    QQuickWindow* window = loadMainWindow(engine, radio, &screen);
+    ASSERT_NE(window, nullptr);
+    const int monitor = QGuiApplication::primaryScreen()->size().height();
+    ASSERT_NE(window->height(), monitor) << "the check needs a window of its own height";
+    EXPECT_EQ(radio.fonts()->titlefont(), fontSize(window->height(), 37));
+    EXPECT_EQ(radio.fonts()->BodyFont(), fontSize(window->height(), 44));
+    EXPECT_NE(radio.fonts()->titlefont(), fontSize(monitor, 37));
+}
+
+} // namespace
