@@ -52,8 +52,8 @@ Rectangle {
                 Column {
                     width: parent.width - close.width - Theme.gap
                     anchors.verticalCenter: parent.verticalCenter
-                    PlainLabel { width: parent.width; text: panel.p.tit.text; color: Theme.accent; font.pixelSize: 18; font.bold: true; elide: Text.ElideRight; wrapMode: Text.NoWrap }
-                    PlainLabel { width: parent.width; text: panel.p.sub.text; color: Theme.muted; font.pixelSize: 13 }
+                    PlainLabel { width: parent.width; text: panel.p.tit.shownText; color: Theme.accent; font.pixelSize: 18; font.bold: true; elide: Text.ElideRight; wrapMode: Text.NoWrap }
+                    PlainLabel { width: parent.width; text: panel.p.sub.shownText; color: Theme.muted; font.pixelSize: 13 }
                 }
             }
 
@@ -64,7 +64,7 @@ Rectangle {
                     source: panel.p.imageDisplay1.source
                     sourceSize { width: 96; height: 96 }
                     Accessible.role: Accessible.Graphic
-                    Accessible.name: panel.p.tit.text
+                    Accessible.name: panel.p.tit.shownText
                 }
                 Column {
                     width: parent.width - 96 - Theme.gap
@@ -210,7 +210,7 @@ Rectangle {
 
             PlainLabel {
                 width: parent.width
-                text: panel.p.desc.text
+                text: panel.p.desc.shownText
                 font.pixelSize: 15
                 lineHeight: 1.15
             }

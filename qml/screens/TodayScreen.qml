@@ -59,7 +59,7 @@ Item {
                         }
                         PlainLabel {
                             width: parent.width
-                            text: screen.today.playlabel3.text
+                            text: screen.today.playlabel3.shownText
                             font.pixelSize: Theme.size(screen.fonts.TodayTitleFont, 22)
                             font.bold: true
                         }
@@ -99,12 +99,9 @@ Item {
 
             PlainLabel {
                 width: parent.width
-                // Escaped in C++ but for its paragraph breaks: nothing from the feed can fetch or link.
-                textFormat: Text.StyledText
-                text: screen.today.todayDescription.paragraphs
+                text: screen.today.todayDescription.shownText
                 font.pixelSize: Theme.size(screen.fonts.BodyFont, 16)
                 lineHeight: 1.15
-                Accessible.name: screen.today.todayDescription.text
             }
         }
     }
