@@ -64,4 +64,26 @@ TEST(MainWindow, FeedMarkupReadsAsCleanText)
         << qPrintable(radio.today()->todayDescription()->text());
 }
 
+TEST(MainWindow, ATabThatCannotBePressedReadsAsDisabled)
+{
+    qml_register_types_Corvane();
+    FakePlatform fakes;
+    CORVANE_Radio_a radio{fakes.platform, Config{}};
+    DialogHost dialogs{fakes.clock};
+    AppSingleton::setInstance(&radio);
+    DialogSingleton::setInstance(&dialogs);
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = loadMainWindow(engine, radio, nullptr);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml()));
+    fakes.clock.advance(4000);
+    QQuickItem* downloads = ScreenReader::find(window, QStringLiteral("Downloads"), QAccessible::PageTab);
+    ASSERT_NE(downloads, nullptr);
+    ScreenReader::press(downloads); // nothing downloaded: the visit disables the tab
+    ASSERT_FALSE(radio.shell()->but1()->enabled());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(downloads)->state().disabled);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(ScreenReader::find(window, QStringLiteral("Today"), QAccessible::PageTab))
+                     ->state().disabled);
+}
+
 } // namespace
