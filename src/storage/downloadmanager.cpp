@@ -18,6 +18,7 @@ DownloadErrorReason reasonOf(DownloadFailureKind kind)
     case DownloadFailureKind::UnsupportedUrl:
         return DownloadErrorReason::Address;
     case DownloadFailureKind::HttpStatus:
+    case DownloadFailureKind::Refused:
         return DownloadErrorReason::Server;
     case DownloadFailureKind::WriteFailed:
         return DownloadErrorReason::Storage;
