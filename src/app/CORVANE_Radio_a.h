@@ -239,8 +239,9 @@ private:
     PodcastRecord m_playerDownload;
     // The episode ended while a download ran: its end waits for the download.
     bool m_playEndPending = false;
-    // How long a download cut off by the network waits for a change of network.
-    static constexpr int kCutOffGraceMs = 10000;
+    // How long a download cut off by the network waits for a change of
+    // network: the reachability's poll and settling, with room to spare.
+    static constexpr int kCutOffGraceMs = 5000;
     std::unique_ptr<Timer> m_cutOffTimer;
 
     Platform& m_platform;

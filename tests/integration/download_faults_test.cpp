@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr int kDeadlineMs = 10000;
+// Room for a stall, and for the five seconds a transfer the network cut off waits for the network.
+constexpr int kDeadlineMs = 15000;
 const QString kGuid = QStringLiteral("DBD-20261223");
 
 // The real downloader, with the id of the transfer started last, so that a

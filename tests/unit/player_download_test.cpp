@@ -185,8 +185,8 @@ TEST_F(PlayerDownloadTest, AFailureWithTheNetworkUpReleasesTheStateAndTheArea)
         ASSERT_TRUE(fakes.downloader.progress(fakes.downloader.last().id, 30, 100));
         ASSERT_TRUE(fakes.downloader.fail(fakes.downloader.last().id, {kind, 0}));
         if (kind == DownloadFailureKind::Network || kind == DownloadFailureKind::Stalled || kind == DownloadFailureKind::Incomplete) {
-            // A transfer the network cut off may see the network change next: it waits ten seconds for that.
-            fakes.clock.advance(9999);
+            // A transfer the network cut off may see the network change next: it waits five seconds for that.
+            fakes.clock.advance(4999);
             EXPECT_TRUE(app->downloads().downloadInProgress);
             fakes.clock.advance(1);
         }
