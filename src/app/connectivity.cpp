@@ -120,6 +120,8 @@ void CORVANE_Radio_a::resumeDownload()
 
 void CORVANE_Radio_a::resetDownloadState()
 {
+    // A transfer that lived through the outage would write a file no bookmark lists.
+    m_downloadmanager->cancel();
     m_state.isBusy = false;
     releaseDownload();
     endPlayerDownload();

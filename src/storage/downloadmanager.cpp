@@ -56,12 +56,18 @@ void downloadmanager::createTodayLoader(const QString& url, const QString& guid)
     m_downloading = true;
 }
 
-void downloadmanager::start(Kind kind, const QString& url, const QString& guid)
+void downloadmanager::cancel()
 {
     if (m_transfer != 0) {
         m_downloader.cancel(m_transfer); // its handlers never run
         m_transfer = 0;
     }
+    m_downloading = false;
+}
+
+void downloadmanager::start(Kind kind, const QString& url, const QString& guid)
+{
+    cancel();
     const quint64 generation = ++m_generation;
     m_kind = kind;
     m_myguid = guid;

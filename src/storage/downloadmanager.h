@@ -42,6 +42,8 @@ public:
     void createTodayLoader(const QString& url, const QString& guid);
 
     [[nodiscard]] bool checkExists(const QString& guid) const;
+    // Ends the running transfer, if any: it writes no file and reports nothing.
+    void cancel();
     // Dispatches "downloadcomplete" when the file of the GUID exists, otherwise "downloaderror".
     void checkFile(const QString& guid);
     // Rebuilds guidArray() from the episode files in the storage directory.

@@ -105,6 +105,18 @@ TEST_F(ConnectivityTest, ANetworkChangeRestartsATodayDownloadFromTheBeginning)
     EXPECT_EQ(app->downloads().downloadType, QStringLiteral("today"));
 }
 
+TEST_F(ConnectivityTest, AResetPlayerDownloadStopsItsTransfer)
+{
+    openToday(false);
+    app->downloadThis();
+    const auto transfer = fakes.downloader.last().id;
+    // A short outage that the connection lives through: the transfer never fails.
+    fakes.device.reachability().setReachable(false);
+    fakes.device.reachability().setReachable(true);
+    EXPECT_EQ(app->downloads().downloadType, QStringLiteral("none"));
+    EXPECT_TRUE(fakes.downloader.cancelled().contains(transfer)) << "no file without a bookmark is left to arrive";
+}
+
 TEST_F(ConnectivityTest, ARestartRefusedForSpaceReleasesTheDownload)
 {
     app->downloadToday();
