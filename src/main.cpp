@@ -20,11 +20,16 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <variant>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 // Generated with the QML module; the module is linked statically.
 void qml_register_types_Corvane();
@@ -40,6 +45,31 @@ void scheduleScreenshot(QQuickWindow* window, const LaunchOptions& options)
         if (!window->grabWindow().save(file))
             std::fprintf(stderr, "Could not write the screenshot %s\n", qPrintable(file));
     });
+}
+
+// SIGTERM and SIGINT end the app as a normal quit does, on the event thread:
+// the running transfer's part file goes and the database closes.
+void quitOnTerminationSignals()
+{
+    static int wake[2] = {-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, wake) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(wake[1], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+        char byte = 0;
+        if (::read(wake[1], &byte, 1) >= 0)
+            QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    // Only async-signal-safe work in the handler itself.
+    action.sa_handler = [](int) {
+        const char byte = 1;
+        [[maybe_unused]] const auto written = ::write(wake[0], &byte, 1);
+    };
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
 }
 
 void followApplicationState(QtDeviceServices& device)
@@ -102,6 +132,7 @@ int main(int argc, char** argv)
         return 1;
 
     followApplicationState(device);
+    quitOnTerminationSignals();
     scheduleScreenshot(window, options);
     if (options.quitAfterMs >= 0)
         QTimer::singleShot(options.quitAfterMs, &app, &QCoreApplication::quit);
