@@ -123,6 +123,8 @@ public:
     // The player screen (player/playerScreen.cpp).
     void onLoadReady();
     void onLoadComplete();
+    // The sound of the opened episode cannot be loaded at all.
+    void onLoadError();
     void onTimeRead();
     void catchPlayComplete();
     void doPlayComplete();
@@ -206,6 +208,8 @@ private:
     void setSpeedRating();
     void requestToday();
     void showFailure(const QString& title, const QString& message, const QString& button = QStringLiteral("OK"));
+    // The device's short vibration before every failure dialog.
+    static constexpr double kFailureVibration = 0.5;
     // A request has ended: the tabs work again and the busy indicator goes.
     void endBusy();
     [[nodiscard]] QString copyrightLine() const;

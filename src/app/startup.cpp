@@ -18,7 +18,6 @@
 namespace {
 
 constexpr qint64 kWeekMs = 7LL * 24 * 60 * 60 * 1000;
-constexpr double kVibration = 0.5;
 
 
 // Bytes to whole megabytes, halves upward.
@@ -90,7 +89,7 @@ void CORVANE_Radio_a::init()
                                                         "podcasts. Please close other apps to free up memory and try again. "
                                                         "You may close this app now."));
             m_shell->downcover()->show();
-            device.vibrate(kVibration);
+            device.vibrate(kFailureVibration);
             device.dialogs().showConfirm(
                 QStringLiteral("Low Memory!"),
                 QStringLiteral("You only have ") + mb
@@ -237,6 +236,6 @@ void CORVANE_Radio_a::endBusy()
 void CORVANE_Radio_a::showFailure(const QString& title, const QString& message, const QString& button)
 {
     // Dismissing a failure dialog does nothing further.
-    m_platform.device.vibrate(kVibration);
+    m_platform.device.vibrate(kFailureVibration);
     m_platform.device.dialogs().showConfirm(title, message, button, [] {});
 }

@@ -11,6 +11,8 @@ inline const QString timeread = QStringLiteral("timeread");
 inline const QString playbackcompleted = QStringLiteral("playbackcompleted");
 inline const QString play = QStringLiteral("play");
 inline const QString pause = QStringLiteral("pause");
+// The sound could not be loaded at all: the source never opened.
+inline const QString loaderror = QStringLiteral("loaderror");
 // datamanager
 inline const QString settingsRead = QStringLiteral("settingsRead");
 inline const QString bookmarksRead = QStringLiteral("bookmarksRead");

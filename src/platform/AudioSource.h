@@ -19,12 +19,13 @@ enum class AudioLoadState {
 // thread, never inside the call that made the source. `onOpen` runs once,
 // when the sound can first be decoded; progress reports follow it (none come
 // before), the last one with every byte, and then `onComplete`. A source that
-// never opens reports nothing at all.
+// never opens reports `onFailure` once, when its load has ended without sound.
 struct AudioSourceHandlers
 {
     std::function<void()> onOpen;
     std::function<void(qint64 loaded, qint64 total)> onProgress;
     std::function<void()> onComplete;
+    std::function<void()> onFailure;
 };
 
 // One episode's sound, loaded from a stream or a file and decoded on demand

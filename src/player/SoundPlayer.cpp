@@ -89,7 +89,7 @@ void SoundPlayer::load(const QString& url, const QString& duration)
         m_procedure = !speedPath() ? Procedure::Plain : m_isLocal ? Procedure::SpeedLocal : Procedure::SpeedStream;
         m_sound = m_services.sources.open(sourceAddress(url),
                                           {[this] { onOpen(); }, [this](qint64 loaded, qint64 total) { onProgress(loaded, total); },
-                                           [this] { onComplete(); }});
+                                           [this] { onComplete(); }, [this] { dispatchEvent(Events::loaderror); }});
         m_controls->stat()->setText(m_isLocal ? QStringLiteral("Loading bookmark.") : QStringLiteral("Loading podcast."));
 
         m_isBuffering = true;

@@ -21,7 +21,8 @@ class Timer;
 // Plays one episode at a time: loads its sound from a stream or a downloaded
 // file, shows the loading progress, starts by itself once enough has arrived,
 // keeps the elapsed and total time, and reports its milestones as the events
-// "loadready", "loadcomplete", "timeread", "playbackcompleted", "play" and "pause".
+// "loadready", "loadcomplete", "timeread", "playbackcompleted", "play" and "pause",
+// and "loaderror" when the sound cannot be loaded at all.
 class SoundPlayer : public QObject, public EventDispatcher
 {
     Q_OBJECT

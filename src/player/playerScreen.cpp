@@ -6,6 +6,8 @@
 #include "events/EventNames.h"
 #include "platform/AudioSource.h"
 #include "platform/Clock.h"
+#include "platform/DeviceServices.h"
+#include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "player/SoundChannel.h"
 #include "player/Timecode.h"
@@ -47,6 +49,7 @@ void CORVANE_Radio_a::playerInit()
     m_player->addEventListener(Events::loadready, this, &CORVANE_Radio_a::onLoadReady);
     m_player->addEventListener(Events::timeread, this, &CORVANE_Radio_a::onTimeRead);
     m_player->addEventListener(Events::playbackcompleted, this, &CORVANE_Radio_a::catchPlayComplete);
+    m_player->addEventListener(Events::loaderror, this, &CORVANE_Radio_a::onLoadError);
 
     p.slide()->hide();
     p.tote()->setText(secondsToTimecode(record.myduration().toDouble()));
@@ -78,6 +81,26 @@ void CORVANE_Radio_a::loadListeners()
 void CORVANE_Radio_a::onLoadReady()
 {
     m_shell->playerview()->show();
+}
+
+void CORVANE_Radio_a::onLoadError()
+{
+    // A stream that never opens leaves the screens as they are; a download
+    // that will not play (a portal's page, a cut file) is damaged.
+    if (!m_player->isLocal())
+        return;
+    const PodcastRecord& record = m_episodes.chosenPodcast;
+    const QString guid = record.myguid();
+    m_catalogue->bookmarkList()->setSelectedIndex(-1);
+    endBusy();
+    m_platform.device.vibrate(kFailureVibration);
+    m_platform.device.dialogs().showYesNo(
+        QStringLiteral("Download Damaged!"),
+        u'"' + restore_forbidden2(record.mytitle()) + QStringLiteral("\" can not be played because its download is damaged. Delete it?"),
+        QStringLiteral("DELETE"), QStringLiteral("KEEP"), [this, guid](const QString& button) {
+            if (button == QStringLiteral("DELETE"))
+                deleteBookmark(guid);
+        });
 }
 
 void CORVANE_Radio_a::onLoadComplete()

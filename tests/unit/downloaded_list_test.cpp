@@ -170,6 +170,28 @@ TEST_F(DownloadedListTest, ThePlayButtonPlaysThatRowsDownload)
     EXPECT_EQ(fakes.device.dialogs().openCount(), 0);
 }
 
+TEST_F(DownloadedListTest, ADownloadThatWillNotPlayReleasesTheAppAndOffersItsDeletion)
+{
+    for (const char* answer : {"KEEP", "DELETE"}) {
+        SCOPED_TRACE(answer);
+        download(bookmark(QStringLiteral("FIR-1"), QStringLiteral("Talk")));
+        app->database().getGUIDs();
+        app->loadBookMarks();
+        app->playBookmark(0);
+        ASSERT_TRUE(app->state().isBusy);
+        fakes.audioSources.last().fail(); // a portal's page, a cut file
+        EXPECT_FALSE(app->state().isBusy) << "the tabs work again";
+        EXPECT_FALSE(app->shell()->throbber()->visible());
+        EXPECT_EQ(app->catalogue()->bookmarkList()->selectedIndex(), -1) << "the row stops waiting";
+        ASSERT_NE(fakes.device.dialogs().current(), nullptr);
+        EXPECT_EQ(fakes.device.dialogs().current()->title, QStringLiteral("Download Damaged!"));
+        ASSERT_TRUE(fakes.device.dialogs().answer(QString::fromLatin1(answer)));
+        const bool kept = std::string(answer) == "KEEP";
+        EXPECT_EQ(QFile::exists(path(QStringLiteral("FIR-1"))), kept);
+        EXPECT_EQ(app->database().checkGUID(QStringLiteral("FIR-1")), kept);
+    }
+}
+
 TEST_F(DownloadedListTest, TheDeleteQuestionNamesTheTitleAndCancelDeletesNothing)
 {
     download(bookmark(QStringLiteral("FIR-1"), QStringLiteral("A \"quoted\" talk")));

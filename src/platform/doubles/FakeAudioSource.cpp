@@ -21,6 +21,7 @@ void FakeAudioSource::close()
 
 void FakeAudioSource::open()
 {
+    m_opened = true;
     if (m_handlers.onOpen)
         m_handlers.onOpen();
 }
@@ -52,4 +53,12 @@ FakeAudioSource& FakeAudioSourceFactory::last() const
 {
     Q_ASSERT(m_last);
     return *m_last;
+}
+
+void FakeAudioSource::fail()
+{
+    const bool opened = m_opened;
+    m_state = AudioLoadState::Failed;
+    if (!opened && m_handlers.onFailure)
+        m_handlers.onFailure();
 }

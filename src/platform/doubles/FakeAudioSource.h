@@ -25,7 +25,8 @@ public:
     void open();
     void progress(qint64 loaded, qint64 total);
     void complete();
-    void fail() { m_state = AudioLoadState::Failed; }
+    // The load ends without sound: a source that never opened says so.
+    void fail();
     void setDecodedLength(Frames length) { m_length = length; }
 
     [[nodiscard]] qint64 framesRead() const { return m_framesRead; }
@@ -37,6 +38,7 @@ private:
     qint64 m_total = 0;
     Frames m_length;
     qint64 m_framesRead = 0;
+    bool m_opened = false;
 };
 
 // Hands out fake sources and keeps a pointer to each (valid while its owner keeps it).

@@ -161,6 +161,7 @@ void FfmpegAudioSource::fail()
     m_decoder.reset();
     m_bytes.reset();
     m_cache.reset(); // nothing will play: the cache file goes at once
+    static_cast<void>(notify(m_handlers.onFailure));
 }
 
 bool FfmpegAudioSource::notify(const std::function<void()>& handler)
