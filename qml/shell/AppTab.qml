@@ -7,6 +7,8 @@ import Corvane
 Rectangle {
     id: tab
     required property TabModel model
+    // A screen reader reads this item through the app's own tab accessibility.
+    readonly property bool tabControl: true
     function activated() { model.activate() }
 
     readonly property bool selected: model.mode === "selected"

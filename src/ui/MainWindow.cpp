@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "TabAccessible.h"
 #include "app/CORVANE_Radio_a.h"
 #include "platform/qt/QtScreen.h"
 
@@ -8,6 +9,7 @@
 
 QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, CORVANE_Radio_a& app, QtScreen* screen)
 {
+    installTabAccessibility();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Main.qml")));
     auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());

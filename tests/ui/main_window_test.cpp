@@ -64,7 +64,7 @@ TEST(MainWindow, FeedMarkupReadsAsCleanText)
         << qPrintable(radio.today()->todayDescription()->text());
 }
 
-TEST(MainWindow, ATabThatCannotBePressedTakesNoInput)
+TEST(MainWindow, ATabThatCannotBePressedReadsAsDisabledAndTakesNoInput)
 {
     qml_register_types_Corvane();
     FakePlatform fakes;
@@ -82,6 +82,13 @@ TEST(MainWindow, ATabThatCannotBePressedTakesNoInput)
     ScreenReader::press(downloads); // nothing downloaded: the visit disables the tab
     ASSERT_FALSE(radio.shell()->but1()->enabled());
     EXPECT_FALSE(downloads->isEnabled()) << "no tap, key or focus reaches it";
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(downloads);
+    EXPECT_TRUE(read->state().disabled);
+    EXPECT_TRUE(read->actionInterface()->actionNames().isEmpty()) << "nothing to press";
+    QAccessibleInterface* today = QAccessible::queryAccessibleInterface(ScreenReader::find(window, QStringLiteral("Today"), QAccessible::PageTab));
+    EXPECT_FALSE(today->state().disabled);
+    EXPECT_TRUE(today->state().checked);
+    EXPECT_EQ(today->parent()->role(), QAccessible::PageTabList) << "the tab sits in the tab bar";
     ScreenReader::press(ScreenReader::find(window, QStringLiteral("Today"), QAccessible::PageTab));
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, downloads->mapToScene(QPointF(5, 5)).toPoint());
     EXPECT_EQ(radio.state().mode, QStringLiteral("today")) << "a tap on it does nothing";
