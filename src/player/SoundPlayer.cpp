@@ -53,8 +53,9 @@ namespace {
 // query or a fragment: only http(s) addresses are parsed as URLs.
 QUrl sourceAddress(const QString& url)
 {
-    if (url.startsWith(QStringLiteral("http://")) || url.startsWith(QStringLiteral("https://")))
-        return QUrl(url);
+    const QString link = url.trimmed(); // a feed's link may come with white space around it
+    if (link.startsWith(QStringLiteral("http://")) || link.startsWith(QStringLiteral("https://")))
+        return QUrl(link);
     return QUrl::fromLocalFile(url);
 }
 

@@ -77,10 +77,9 @@ protected:
         EXPECT_FALSE(name.isEmpty());
         return name;
     }
-    [[nodiscard]] static QString clipPath(const QString& name)
-    {
-        return QDir(DemoPublisher::dataDir()).filePath(QStringLiteral("audio/") + name);
-    }
+    // Where the clips lie: the storage directory of the sources.
+    [[nodiscard]] static QString audioDir() { return QDir(DemoPublisher::dataDir()).filePath(QStringLiteral("audio")); }
+    [[nodiscard]] static QString clipPath(const QString& name) { return QDir(audioDir()).filePath(name); }
     // The clip's address on the publisher, with faults asked for by a path prefix.
     [[nodiscard]] static QUrl address(const QString& name, const QString& faults = {})
     {
@@ -105,7 +104,7 @@ protected:
     QTemporaryDir m_cache;
     VirtualClock m_clock;
     QtDownloader m_downloader{DownloaderSettings{.stallTimeoutMs = 2000, .progressIntervalMs = 20}};
-    FfmpegAudioSourceFactory m_factory{m_downloader, m_clock, m_cache.path()};
+    FfmpegAudioSourceFactory m_factory{m_downloader, m_clock, m_cache.path(), audioDir()};
     Reports m_reports;
 };
 
@@ -277,6 +276,56 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"otherScheme", [](const QString&, const QString& clip) { return QUrl(QStringLiteral("ftp://127.0.0.1/") + clip); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct FileAddressCase
+{
+    const char* name;
+    // The address to open, given a clip copied into the storage directory and into another folder.
+    std::function<QUrl(const QString& stored, const QString& elsewhere)> address;
+    bool reads;
+};
+
+void PrintTo(const FileAddressCase& address, std::ostream* os)
+{
+    *os << address.name;
+}
+
+class FileAddressTest : public AudioSourceTest, public ::testing::WithParamInterface<FileAddressCase>
+{
+};
+
+// Whoever asks, a file is read only from the storage directory.
+TEST_P(FileAddressTest, ReadsOnlyFilesOfTheStorageDirectory)
+{
+    QTemporaryDir storage;
+    QTemporaryDir elsewhere;
+    const QString stored = QDir(storage.path()).filePath(QStringLiteral("stored.mp4"));
+    const QString other = QDir(elsewhere.path()).filePath(QStringLiteral("other.mp4"));
+    ASSERT_TRUE(QFile::copy(clipPath(clip()), stored) && QFile::copy(clipPath(clip()), other));
+    ASSERT_TRUE(QFile::link(other, QDir(storage.path()).filePath(QStringLiteral("link.mp4"))));
+    FfmpegAudioSourceFactory factory(m_downloader, m_clock, m_cache.path(), storage.path());
+
+    auto source = factory.open(GetParam().address(stored, other), m_reports.handlers());
+    m_clock.runPending();
+    EXPECT_EQ(source->loadState(), GetParam().reads ? AudioLoadState::Complete : AudioLoadState::Failed);
+    EXPECT_EQ(m_reports.opened(), GetParam().reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, FileAddressTest,
+    ::testing::Values(
+        FileAddressCase{"storedFileUrl", [](const QString& stored, const QString&) { return QUrl::fromLocalFile(stored); }, true},
+        FileAddressCase{"storedPath", [](const QString& stored, const QString&) { return QUrl(stored); }, true},
+        FileAddressCase{"fileUrlElsewhere", [](const QString&, const QString& other) { return QUrl::fromLocalFile(other); }, false},
+        FileAddressCase{"pathElsewhere", [](const QString&, const QString& other) { return QUrl(other); }, false},
+        FileAddressCase{"upAndOut", [](const QString& stored, const QString& other) {
+                            return QUrl::fromLocalFile(QFileInfo(stored).absolutePath() + QStringLiteral("/../") + QFileInfo(other).dir().dirName() + QStringLiteral("/other.mp4"));
+                        }, false},
+        FileAddressCase{"linkLeadingOut", [](const QString& stored, const QString&) {
+                            return QUrl::fromLocalFile(QFileInfo(stored).absolutePath() + QStringLiteral("/link.mp4"));
+                        }, false},
+        FileAddressCase{"relative", [](const QString&, const QString& other) { return QUrl::fromLocalFile(QDir::current().relativeFilePath(other)); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(StreamCacheFilesTest, RemovesTheFilesOfProcessesThatHaveEnded)
 {
     QTemporaryDir dir;
@@ -288,7 +337,7 @@ TEST(StreamCacheFilesTest, RemovesTheFilesOfProcessesThatHaveEnded)
     }
     VirtualClock clock;
     QtDownloader downloader;
-    FfmpegAudioSourceFactory factory(downloader, clock, dir.path());
+    FfmpegAudioSourceFactory factory(downloader, clock, dir.path(), dir.path());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("other.mp4"), ours}));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/qt/StreamCache.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -24,8 +25,10 @@ void forwardFfmpegMessage(void* context, int level, const char* format, va_list 
 
 } // namespace
 
-FfmpegAudioSourceFactory::FfmpegAudioSourceFactory(Downloader& downloader, Clock& clock, QString cacheDirectory)
-    : m_downloader(downloader), m_clock(clock), m_cacheDirectory(std::move(cacheDirectory))
+FfmpegAudioSourceFactory::FfmpegAudioSourceFactory(Downloader& downloader, Clock& clock, QString cacheDirectory,
+                                                   QString storageDirectory)
+    : m_downloader(downloader), m_clock(clock), m_cacheDirectory(std::move(cacheDirectory)),
+      m_storageDirectory(std::move(storageDirectory))
 {
     av_log_set_callback(forwardFfmpegMessage);
     QDir().mkpath(m_cacheDirectory);
@@ -37,10 +40,21 @@ std::unique_ptr<AudioSource> FfmpegAudioSourceFactory::open(const QUrl& address,
     const QString scheme = address.scheme();
     if (scheme == u"http" || scheme == u"https")
         return FfmpegAudioSource::stream(m_downloader, address, StreamCache::newPath(m_cacheDirectory), std::move(handlers));
-    if (address.isLocalFile())
-        return FfmpegAudioSource::file(m_clock, address.toLocalFile(), std::move(handlers));
-    if (scheme.isEmpty() && QDir::isAbsolutePath(address.path()))
-        return FfmpegAudioSource::file(m_clock, address.path(), std::move(handlers));
-    qCDebug(lcAudio) << "no way to load" << address.scheme() << "addresses";
+    const QString path = address.isLocalFile() ? address.toLocalFile() : scheme.isEmpty() ? address.path() : QString();
+    if (isStoredFile(path))
+        return FfmpegAudioSource::file(m_clock, path, std::move(handlers));
+    qCDebug(lcAudio) << "refused to load" << (path.isEmpty() ? scheme + u':' : path);
     return FfmpegAudioSource::failed();
+}
+
+// Only the downloaded copies are read from disk: whatever else a feed names
+// (another folder, a path relative to the working directory, a device) is not
+// the episode's audio. Links are resolved first, so none leads out.
+bool FfmpegAudioSourceFactory::isStoredFile(const QString& path) const
+{
+    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+        return false;
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const QString storage = QDir(m_storageDirectory).canonicalPath();
+    return !file.isEmpty() && !storage.isEmpty() && QFileInfo(file).absolutePath() == storage;
 }
