@@ -38,6 +38,7 @@ SoundPlayer::SoundPlayer(Services services, SoundPlayerHost& host, QObject* pare
     m_BodyFont = fontSize(height, 44);
     m_BoxInfoFont = fontSize(height, 16);
     connect(m_controls->slide(), &SliderControl::draggingChanged, this, &SoundPlayer::onDraggingChanged);
+    connect(&m_host.playerview(), &Control::visibleChanged, this, &SoundPlayer::onPanelVisibleChanged);
 }
 
 SoundPlayer::~SoundPlayer() = default;
@@ -101,6 +102,16 @@ void SoundPlayer::load(const QString& url, const QString& duration)
     if (!m_playTimer)
         m_playTimer = m_services.clock.createTimer(true, [this] { onPlayTimer(); });
     m_playTimer->start(kPlayTimerMs);
+}
+
+// A closed panel ends the episode: nothing plays it again (the next one is
+// a new load), so its sound and what it cached on disk go at once.
+void SoundPlayer::onPanelVisibleChanged()
+{
+    if (m_host.playerview().visible())
+        return;
+    pause();
+    m_sound.reset();
 }
 
 void SoundPlayer::onOpen()

@@ -17,6 +17,7 @@ DownloadErrorReason reasonOf(DownloadFailureKind kind)
     case DownloadFailureKind::UnsupportedUrl:
         return DownloadErrorReason::Address;
     case DownloadFailureKind::HttpStatus:
+    case DownloadFailureKind::TooLarge:
         return DownloadErrorReason::Server;
     case DownloadFailureKind::WriteFailed:
         return DownloadErrorReason::Storage;

@@ -154,6 +154,21 @@ TEST_F(SoundPlayerStreamTest, ANewLoadLeavesNoCacheFileOfTheOldOneBehind)
     EXPECT_EQ(cacheFiles().size(), 1) << "only the second episode's";
 }
 
+// Closing the panel ends the episode: its cache file goes at once, whether the
+// stream was still arriving or complete.
+TEST_F(SoundPlayerStreamTest, ClosingThePanelRemovesTheCacheFile)
+{
+    for (const bool complete : {false, true}) {
+        stream(DemoPublisher::clip(TestClip{.seconds = 20}), complete ? QString() : QStringLiteral("rate:100000"));
+        ASSERT_TRUE(runUntil([&] { return m_player.playing() && (!complete || m_player.sound()->loadState() == AudioLoadState::Complete); }));
+        EXPECT_EQ(cacheFiles().size(), 1);
+        m_host.panel.hide();
+        EXPECT_TRUE(cacheFiles().isEmpty()) << (complete ? "complete" : "arriving");
+        EXPECT_FALSE(m_player.playing());
+        m_host.panel.show();
+    }
+}
+
 // Copies of one clip: in the storage directory, in another folder, and on the publisher.
 struct Places
 {

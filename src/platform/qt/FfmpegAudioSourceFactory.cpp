@@ -2,7 +2,6 @@
 
 #include "platform/qt/FfmpegAudioSource.h"
 #include "platform/qt/QtAudioLogging.h"
-#include "platform/qt/StreamCache.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,9 +25,9 @@ void forwardFfmpegMessage(void* context, int level, const char* format, va_list 
 } // namespace
 
 FfmpegAudioSourceFactory::FfmpegAudioSourceFactory(Downloader& downloader, Clock& clock, QString cacheDirectory,
-                                                   QString storageDirectory)
+                                                   QString storageDirectory, const DownloadLimits& cacheLimits)
     : m_downloader(downloader), m_clock(clock), m_cacheDirectory(std::move(cacheDirectory)),
-      m_storageDirectory(std::move(storageDirectory))
+      m_storageDirectory(std::move(storageDirectory)), m_cacheLimits(cacheLimits)
 {
     av_log_set_callback(forwardFfmpegMessage);
     QDir().mkpath(m_cacheDirectory);
@@ -39,7 +38,8 @@ std::unique_ptr<AudioSource> FfmpegAudioSourceFactory::open(const QUrl& address,
 {
     const QString scheme = address.scheme();
     if (scheme == u"http" || scheme == u"https")
-        return FfmpegAudioSource::stream(m_downloader, address, StreamCache::newPath(m_cacheDirectory), std::move(handlers));
+        return FfmpegAudioSource::stream(m_downloader, address, StreamCache::newPath(m_cacheDirectory), m_cacheLimits,
+                                         std::move(handlers));
     const QString path = address.isLocalFile() ? address.toLocalFile() : scheme.isEmpty() ? address.path() : QString();
     if (isStoredFile(path))
         return FfmpegAudioSource::file(m_clock, path, std::move(handlers));
