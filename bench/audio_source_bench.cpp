@@ -119,7 +119,7 @@ void BM_SourceDecode(benchmark::State& state)
     VirtualClock clock;
     QtDownloader downloader;
     QTemporaryDir cache;
-    FfmpegAudioSourceFactory factory(downloader, clock, cache.path());
+    FfmpegAudioSourceFactory factory(downloader, clock, cache.path(), QFileInfo(hourEpisode()).absolutePath());
     std::vector<float> out(2 * 2048);
     for (auto _ : state) {
         std::unique_ptr<AudioSource> source = factory.open(QUrl::fromLocalFile(hourEpisode()), {});
@@ -146,7 +146,7 @@ void BM_SeekLatency(benchmark::State& state)
     VirtualClock clock;
     QtDownloader downloader;
     QTemporaryDir cache;
-    FfmpegAudioSourceFactory factory(downloader, clock, cache.path());
+    FfmpegAudioSourceFactory factory(downloader, clock, cache.path(), QFileInfo(hourEpisode()).absolutePath());
     std::unique_ptr<AudioSource> source = factory.open(QUrl::fromLocalFile(hourEpisode()), {});
     clock.runPending();
     const qint64 length = source->decodedLength().count();
@@ -207,7 +207,7 @@ void streamToTheEnd(benchmark::State& state, const QString& episode)
         VirtualClock clock;
         QtDownloader downloader;
         QTemporaryDir cache;
-        FfmpegAudioSourceFactory sources(downloader, clock, cache.path());
+        FfmpegAudioSourceFactory sources(downloader, clock, cache.path(), cache.path());
         VirtualSink sink(clock);
         FakeScreen screen;
         Host host;

@@ -114,7 +114,8 @@ int main(int argc, char** argv)
     QtBrowser browser;
     // Streams are cached on disk as they arrive, never held in memory.
     FfmpegAudioSourceFactory audioSources(downloader, clock,
-                                          QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/streams"));
+                                          QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/streams"),
+                                          storage->directory());
     const auto audioOutput = createSystemAudioOutput(clock);
     SoundTouchStretcherFactory stretchers;
     Platform platform{clock,        http,         downloader, *storage,   screen,

@@ -56,7 +56,8 @@ class AudioSourceFactory
 {
 public:
     virtual ~AudioSourceFactory() = default;
-    // An http(s) address is streamed, a file address or an absolute path read
-    // from disk; any other address gives a source that fails without a word.
+    // An http(s) address is streamed; a file address or an absolute path is
+    // read from disk only when it names a file of the app's storage directory.
+    // Any other address gives a source that fails without a word.
     [[nodiscard]] virtual std::unique_ptr<AudioSource> open(const QUrl& address, AudioSourceHandlers handlers) = 0;
 };

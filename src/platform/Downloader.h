@@ -13,12 +13,24 @@ enum class DownloadFailureKind {
     Incomplete,     // the body ended before the length the server announced
     WriteFailed,    // the part file could not be written in full (disk full, no permission, ...)
     Refused,        // a 2xx answer that is not the whole file as it is: partial, empty, encoded, or not what the file must hold
+    TooLarge,       // the body outgrew its announced length or the transfer's limits; no byte past them was written
 };
 
 struct DownloadFailure
 {
     DownloadFailureKind kind = DownloadFailureKind::Network;
     int httpStatus = 0; // the status code for HttpStatus, otherwise 0
+};
+
+// What one transfer may write. A body that would pass a limit fails the
+// transfer before the bytes that pass it are written.
+struct DownloadLimits
+{
+    // The most a body without an announced length may hold; -1: no bound.
+    // A body longer than its announced length always fails.
+    qint64 maxUnannouncedBytes = -1;
+    // The free space a write must leave on the volume of the part file.
+    qint64 keepFreeBytes = 0;
 };
 
 // Streams response bodies into files. A transfer writes to a part file of its
@@ -42,7 +54,7 @@ public:
     virtual ~Downloader() = default;
 
     virtual DownloadId start(const QUrl& url, const QString& finalPath, ProgressHandler onProgress,
-                             CompleteHandler onComplete, FailureHandler onFailure) = 0;
+                             CompleteHandler onComplete, FailureHandler onFailure, const DownloadLimits& limits = {}) = 0;
     // Stops the transfer and removes its part file; no handler runs afterwards.
     // Unknown or finished ids are ignored.
     virtual void cancel(DownloadId id) = 0;

@@ -35,6 +35,7 @@ SoundPlayer::SoundPlayer(Services services, SoundPlayerHost& host, QObject* pare
     m_BodyFont = fontSize(height, 44);
     m_BoxInfoFont = fontSize(height, 16);
     connect(m_controls->slide(), &SliderControl::draggingChanged, this, &SoundPlayer::onDraggingChanged);
+    connect(&m_host.playerview(), &Control::visibleChanged, this, &SoundPlayer::onPanelVisibleChanged);
 }
 
 SoundPlayer::~SoundPlayer() = default;
@@ -50,8 +51,9 @@ namespace {
 // query or a fragment: only http(s) addresses are parsed as URLs.
 QUrl sourceAddress(const QString& url)
 {
-    if (url.startsWith(QStringLiteral("http://")) || url.startsWith(QStringLiteral("https://")))
-        return QUrl(url);
+    const QString link = url.trimmed(); // a feed's link may come with white space around it
+    if (link.startsWith(QStringLiteral("http://")) || link.startsWith(QStringLiteral("https://")))
+        return QUrl(link);
     return QUrl::fromLocalFile(url);
 }
 
@@ -98,6 +100,16 @@ void SoundPlayer::load(const QString& url, const QString& duration)
     if (!m_playTimer)
         m_playTimer = m_services.clock.createTimer(true, [this] { onPlayTimer(); });
     m_playTimer->start(kPlayTimerMs);
+}
+
+// A closed panel ends the episode: nothing plays it again (the next one is
+// a new load), so its sound and what it cached on disk go at once.
+void SoundPlayer::onPanelVisibleChanged()
+{
+    if (m_host.playerview().visible())
+        return;
+    pause();
+    m_sound.reset();
 }
 
 void SoundPlayer::onOpen()

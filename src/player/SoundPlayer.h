@@ -120,6 +120,7 @@ private:
     void onPlayTimer();
     void onChannelEnd();
     void onDraggingChanged();
+    void onPanelVisibleChanged();
     [[nodiscard]] double decodedLengthMs() const;
 
     Services m_services;

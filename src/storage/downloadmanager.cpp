@@ -19,6 +19,7 @@ DownloadErrorReason reasonOf(DownloadFailureKind kind)
         return DownloadErrorReason::Address;
     case DownloadFailureKind::HttpStatus:
     case DownloadFailureKind::Refused:
+    case DownloadFailureKind::TooLarge:
         return DownloadErrorReason::Server;
     case DownloadFailureKind::WriteFailed:
         return DownloadErrorReason::Storage;

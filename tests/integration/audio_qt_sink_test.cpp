@@ -174,7 +174,7 @@ TEST_F(QtAudioSinkTest, ThePlayerPlaysAStreamThroughTheDevice)
     ASSERT_TRUE(publisher.isRunning());
     QtDownloader downloader;
     QTemporaryDir cache;
-    FfmpegAudioSourceFactory sources(downloader, m_clock, cache.path());
+    FfmpegAudioSourceFactory sources(downloader, m_clock, cache.path(), cache.path());
     FakeScreen screen;
     Host host;
     SoundPlayer player({m_clock, sources, *m_output, screen}, host);

@@ -2,11 +2,16 @@
 #include "platform/qt/FfmpegAudioSourceFactory.h"
 #include "platform/qt/QtDownloader.h"
 #include "support/DemoPublisher.h"
+#include "support/LoopbackServer.h"
+#include "support/TestFiles.h"
+
+#include <httplib.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -77,10 +82,9 @@ protected:
         EXPECT_FALSE(name.isEmpty());
         return name;
     }
-    [[nodiscard]] static QString clipPath(const QString& name)
-    {
-        return QDir(DemoPublisher::dataDir()).filePath(QStringLiteral("audio/") + name);
-    }
+    // Where the clips lie: the storage directory of the sources.
+    [[nodiscard]] static QString audioDir() { return QDir(DemoPublisher::dataDir()).filePath(QStringLiteral("audio")); }
+    [[nodiscard]] static QString clipPath(const QString& name) { return QDir(audioDir()).filePath(name); }
     // The clip's address on the publisher, with faults asked for by a path prefix.
     [[nodiscard]] static QUrl address(const QString& name, const QString& faults = {})
     {
@@ -105,7 +109,7 @@ protected:
     QTemporaryDir m_cache;
     VirtualClock m_clock;
     QtDownloader m_downloader{DownloaderSettings{.stallTimeoutMs = 2000, .progressIntervalMs = 20}};
-    FfmpegAudioSourceFactory m_factory{m_downloader, m_clock, m_cache.path()};
+    FfmpegAudioSourceFactory m_factory{m_downloader, m_clock, m_cache.path(), audioDir()};
     Reports m_reports;
 };
 
@@ -277,6 +281,147 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"otherScheme", [](const QString&, const QString& clip) { return QUrl(QStringLiteral("ftp://127.0.0.1/") + clip); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct FileAddressCase
+{
+    const char* name;
+    // The address to open, given a clip copied into the storage directory and into another folder.
+    std::function<QUrl(const QString& stored, const QString& elsewhere)> address;
+    bool reads;
+};
+
+void PrintTo(const FileAddressCase& address, std::ostream* os)
+{
+    *os << address.name;
+}
+
+class FileAddressTest : public AudioSourceTest, public ::testing::WithParamInterface<FileAddressCase>
+{
+};
+
+// Whoever asks, a file is read only from the storage directory.
+TEST_P(FileAddressTest, ReadsOnlyFilesOfTheStorageDirectory)
+{
+    QTemporaryDir storage;
+    QTemporaryDir elsewhere;
+    const QString stored = QDir(storage.path()).filePath(QStringLiteral("stored.mp4"));
+    const QString other = QDir(elsewhere.path()).filePath(QStringLiteral("other.mp4"));
+    ASSERT_TRUE(QFile::copy(clipPath(clip()), stored) && QFile::copy(clipPath(clip()), other));
+    ASSERT_TRUE(QFile::link(other, QDir(storage.path()).filePath(QStringLiteral("link.mp4"))));
+    FfmpegAudioSourceFactory factory(m_downloader, m_clock, m_cache.path(), storage.path());
+
+    auto source = factory.open(GetParam().address(stored, other), m_reports.handlers());
+    m_clock.runPending();
+    EXPECT_EQ(source->loadState(), GetParam().reads ? AudioLoadState::Complete : AudioLoadState::Failed);
+    EXPECT_EQ(m_reports.opened(), GetParam().reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, FileAddressTest,
+    ::testing::Values(
+        FileAddressCase{"storedFileUrl", [](const QString& stored, const QString&) { return QUrl::fromLocalFile(stored); }, true},
+        FileAddressCase{"storedPath", [](const QString& stored, const QString&) { return QUrl(stored); }, true},
+        FileAddressCase{"fileUrlElsewhere", [](const QString&, const QString& other) { return QUrl::fromLocalFile(other); }, false},
+        FileAddressCase{"pathElsewhere", [](const QString&, const QString& other) { return QUrl(other); }, false},
+        FileAddressCase{"upAndOut", [](const QString& stored, const QString& other) {
+                            return QUrl::fromLocalFile(QFileInfo(stored).absolutePath() + QStringLiteral("/../") + QFileInfo(other).dir().dirName() + QStringLiteral("/other.mp4"));
+                        }, false},
+        FileAddressCase{"linkLeadingOut", [](const QString& stored, const QString&) {
+                            return QUrl::fromLocalFile(QFileInfo(stored).absolutePath() + QStringLiteral("/link.mp4"));
+                        }, false},
+        FileAddressCase{"relative", [](const QString&, const QString& other) { return QUrl::fromLocalFile(QDir::current().relativeFilePath(other)); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct HostileBody
+{
+    const char* name;
+    const char* path;
+    bool announced; // a length is announced: the clip's
+};
+
+void PrintTo(const HostileBody& body, std::ostream* os)
+{
+    *os << body.name;
+}
+
+// Bodies that never end, served from a loopback server, against a cache capped
+// at kCap bytes for a body without a length.
+class StreamCacheCapTest : public AudioSourceTest, public ::testing::WithParamInterface<HostileBody>
+{
+protected:
+    static constexpr qint64 kCap = 4 * 1024 * 1024;
+
+    // Runs until the load ends or the cache outgrows `bound`; the largest the cache was seen.
+    qint64 loadWatchingTheCache(const AudioSource& source, qint64 bound)
+    {
+        qint64 largest = 0;
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                for (const QFileInfo& file : QDir(m_cache.path()).entryInfoList(QDir::Files | QDir::Hidden))
+                    largest = std::max(largest, file.size());
+                return source.loadState() != AudioLoadState::Loading || largest > bound;
+            },
+            kDeadlineMs)); // the caller looks at the state
+
+        return largest;
+    }
+
+    const QByteArray m_clip = contents(clipPath(clip()));
+    LoopbackServer m_server{[this](httplib::Server& http) {
+        // The clip, then zeros for as long as the client reads.
+        const auto endless = [this](size_t offset, httplib::DataSink& sink) {
+            static const std::string zeros(64 * 1024, '\0');
+            if (offset < size_t(m_clip.size()))
+                return sink.write(m_clip.constData() + offset, size_t(m_clip.size()) - offset);
+            return sink.write(zeros.data(), zeros.size());
+        };
+        http.Get("/chunked", [endless](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("audio/mp4", endless);
+        });
+        http.Get("/until-closed", [endless](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider("audio/mp4", endless);
+        });
+        http.Get("/past-its-length", [this, endless](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("audio/mp4", endless);
+            res.set_header("Content-Length", std::to_string(m_clip.size()));
+        });
+    }};
+};
+
+TEST_P(StreamCacheCapTest, AnEndlessBodyStopsAtItsCapAndLeavesNoCache)
+{
+    FfmpegAudioSourceFactory factory(m_downloader, m_clock, m_cache.path(), audioDir(), DownloadLimits{.maxUnannouncedBytes = kCap});
+    auto source = factory.open(m_server.url(QString::fromLatin1(GetParam().path)), m_reports.handlers());
+    const qint64 bound = GetParam().announced ? m_clip.size() : kCap;
+    EXPECT_LE(loadWatchingTheCache(*source, bound), bound);
+    ASSERT_EQ(source->loadState(), AudioLoadState::Failed);
+    EXPECT_LE(source->bytesLoaded(), bound);
+    EXPECT_TRUE(cacheFiles().isEmpty());
+    if (GetParam().announced) {
+        EXPECT_TRUE(m_reports.opened()) << "what arrived within the length plays";
+        EXPECT_EQ(readAll(*source).size(), kClipFrames.samples());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, StreamCacheCapTest,
+                         ::testing::Values(HostileBody{"chunkedWithoutLength", "/chunked", false},
+                                           HostileBody{"untilClosedWithoutLength", "/until-closed", false},
+                                           HostileBody{"pastItsLength", "/past-its-length", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A stream never writes into the free space it must leave: here all of it.
+TEST_F(AudioSourceTest, AStreamLeavesTheFreeSpaceItMustKeep)
+{
+    const qint64 volume = QStorageInfo(m_cache.path()).bytesTotal();
+    ASSERT_GT(volume, 0);
+    FfmpegAudioSourceFactory factory(m_downloader, m_clock, m_cache.path(), audioDir(), DownloadLimits{.keepFreeBytes = volume});
+    auto source = factory.open(address(clip()), m_reports.handlers());
+    ASSERT_TRUE(waitUntilLoaded(*source));
+    EXPECT_EQ(source->loadState(), AudioLoadState::Failed);
+    EXPECT_EQ(source->bytesLoaded(), 0);
+    EXPECT_TRUE(m_reports.events.isEmpty());
+    EXPECT_TRUE(cacheFiles().isEmpty());
+}
+
 TEST(StreamCacheFilesTest, RemovesTheFilesOfProcessesThatHaveEnded)
 {
     QTemporaryDir dir;
@@ -288,7 +433,7 @@ TEST(StreamCacheFilesTest, RemovesTheFilesOfProcessesThatHaveEnded)
     }
     VirtualClock clock;
     QtDownloader downloader;
-    FfmpegAudioSourceFactory factory(downloader, clock, dir.path());
+    FfmpegAudioSourceFactory factory(downloader, clock, dir.path(), dir.path());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("other.mp4"), ours}));
 }
 

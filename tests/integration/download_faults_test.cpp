@@ -28,9 +28,9 @@ class RecordingDownloader final : public Downloader
 public:
     explicit RecordingDownloader(DownloaderSettings settings) : m_inner(settings) {}
     DownloadId start(const QUrl& url, const QString& finalPath, ProgressHandler onProgress, CompleteHandler onComplete,
-                     FailureHandler onFailure) override
+                     FailureHandler onFailure, const DownloadLimits& limits = {}) override
     {
-        m_last = m_inner.start(url, finalPath, std::move(onProgress), std::move(onComplete), std::move(onFailure));
+        m_last = m_inner.start(url, finalPath, std::move(onProgress), std::move(onComplete), std::move(onFailure), limits);
         return m_last;
     }
     void cancel(DownloadId id) override { m_inner.cancel(id); }

@@ -26,7 +26,7 @@ TEST(PlayerAgainstTheDemoPublisher, TodaysEpisodePlaysToItsEndAndThePanelResets)
     QtHttpClient http;
     QtDownloader downloader;
     QTemporaryDir cache;
-    FfmpegAudioSourceFactory sources(downloader, fakes.clock, cache.path());
+    FfmpegAudioSourceFactory sources(downloader, fakes.clock, cache.path(), fakes.storage.directory());
     Platform platform{fakes.clock, http, downloader, fakes.storage, fakes.screen, fakes.secureStore, fakes.device,
                       fakes.mail, fakes.browser, sources, fakes.audioOutput, fakes.stretchers, &QtSqlDatabase::open, [] {}};
     Config config;

@@ -10,6 +10,7 @@
 #include "support/DemoPublisher.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +20,8 @@ void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
 }
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -83,9 +86,10 @@ protected:
 
     static DemoPublisher* s_publisher;
     QTemporaryDir m_cache;
+    QTemporaryDir m_storage;
     VirtualClock m_clock;
     QtDownloader m_downloader{DownloaderSettings{.stallTimeoutMs = 2000, .progressIntervalMs = 20}};
-    FfmpegAudioSourceFactory m_sources{m_downloader, m_clock, m_cache.path()};
+    FfmpegAudioSourceFactory m_sources{m_downloader, m_clock, m_cache.path(), m_storage.path()};
     VirtualSink m_sink{m_clock, VirtualSink::Requests::Random, 11};
     FakeScreen m_screen;
     Host m_host;
@@ -149,6 +153,85 @@ TEST_F(SoundPlayerStreamTest, ANewLoadLeavesNoCacheFileOfTheOldOneBehind)
     ASSERT_TRUE(playToTheEnd());
     EXPECT_EQ(cacheFiles().size(), 1) << "only the second episode's";
 }
+
+// Closing the panel ends the episode: its cache file goes at once, whether the
+// stream was still arriving or complete.
+TEST_F(SoundPlayerStreamTest, ClosingThePanelRemovesTheCacheFile)
+{
+    for (const bool complete : {false, true}) {
+        stream(DemoPublisher::clip(TestClip{.seconds = 20}), complete ? QString() : QStringLiteral("rate:100000"));
+        ASSERT_TRUE(runUntil([&] { return m_player.playing() && (!complete || m_player.sound()->loadState() == AudioLoadState::Complete); }));
+        EXPECT_EQ(cacheFiles().size(), 1);
+        m_host.panel.hide();
+        EXPECT_TRUE(cacheFiles().isEmpty()) << (complete ? "complete" : "arriving");
+        EXPECT_FALSE(m_player.playing());
+        m_host.panel.show();
+    }
+}
+
+// Copies of one clip: in the storage directory, in another folder, and on the publisher.
+struct Places
+{
+    QString inStorage;
+    QString elsewhere;
+    QString onPublisher;
+};
+
+struct LinkCase
+{
+    const char* name;
+    std::function<QString(const Places&)> link;
+    bool plays;
+};
+
+void PrintTo(const LinkCase& link, std::ostream* os)
+{
+    *os << link.name;
+}
+
+class SoundPlayerLinkTest : public SoundPlayerStreamTest, public ::testing::WithParamInterface<LinkCase>
+{
+};
+
+// What a feed's link may name: http(s) audio, or a downloaded copy in the
+// storage directory. Anything else fails like a load that failed.
+TEST_P(SoundPlayerLinkTest, PlaysOnlyStreamsAndStoredFiles)
+{
+    const QString clip = DemoPublisher::clip(TestClip{.seconds = 1});
+    ASSERT_FALSE(clip.isEmpty());
+    const QString original = QDir(DemoPublisher::dataDir()).filePath(QStringLiteral("audio/") + clip);
+    QTemporaryDir elsewhere;
+    const Places places{QDir(m_storage.path()).filePath(clip), QDir(elsewhere.path()).filePath(clip),
+                        s_publisher->feedBase() + QStringLiteral("/audio/") + clip};
+    ASSERT_TRUE(QFile::copy(original, places.inStorage) && QFile::copy(original, places.elsewhere));
+
+    m_player.setIsLocal(false);
+    m_player.load(GetParam().link(places), QStringLiteral("00:01"));
+    if (GetParam().plays) {
+        ASSERT_TRUE(playToTheEnd());
+        EXPECT_EQ(m_sink.framesConsumed(), kAudioFrameRate);
+    } else {
+        ASSERT_TRUE(runUntil([this] { return m_player.sound()->loadState() != AudioLoadState::Loading; }));
+        m_clock.advance(5000);
+        EXPECT_EQ(m_player.sound()->loadState(), AudioLoadState::Failed);
+        EXPECT_TRUE(m_milestones.names.isEmpty()) << m_milestones.names.join(u',').toStdString();
+        EXPECT_EQ(m_sink.framesConsumed(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, SoundPlayerLinkTest,
+    ::testing::Values(LinkCase{"pathElsewhere", [](const Places& p) -> QString { return p.elsewhere; }, false},
+                      LinkCase{"relativePath", [](const Places& p) -> QString { return QDir::current().relativeFilePath(p.elsewhere); }, false},
+                      LinkCase{"fileUrlElsewhere", [](const Places& p) -> QString { return QUrl::fromLocalFile(p.elsewhere).toString(); }, false},
+                      LinkCase{"ftp", [](const Places& p) -> QString { return QString(p.onPublisher).replace(QStringLiteral("http:"), QStringLiteral("ftp:")); }, false},
+                      LinkCase{"data", [](const Places& p) -> QString {
+                                   QFile file(p.elsewhere);
+                                   return file.open(QIODevice::ReadOnly) ? QStringLiteral("data:audio/mp4;base64,") + QString::fromLatin1(file.readAll().toBase64()) : QString();
+                               }, false},
+                      LinkCase{"streamWithSpaces", [](const Places& p) -> QString { return u"  "_s + p.onPublisher + u" \n"_s; }, true},
+                      LinkCase{"storedFile", [](const Places& p) -> QString { return p.inStorage; }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct Fault
 {

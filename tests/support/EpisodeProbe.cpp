@@ -1,6 +1,7 @@
 #include "support/EpisodeProbe.h"
 
 #include <QFile>
+#include <QtEndian>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -15,28 +16,76 @@ struct InputDeleter
     void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
 };
 
+// The boxes directly inside [begin, end) of the file.
+QList<std::pair<QByteArray, Mp4Box>> childBoxes(const QByteArray& file, qint64 begin, qint64 end)
+{
+    QList<std::pair<QByteArray, Mp4Box>> boxes;
+    const auto* bytes = reinterpret_cast<const uchar*>(file.constData());
+    for (qint64 offset = begin; offset + 8 <= end;) {
+        qint64 size = qFromBigEndian<quint32>(bytes + offset);
+        if (size == 1 && offset + 16 <= end)
+            size = qint64(qFromBigEndian<quint64>(bytes + offset + 8));
+        else if (size == 0)
+            size = end - offset;
+        if (size < 8 || size > end - offset)
+            break;
+        boxes.append({file.mid(offset + 4, 4), Mp4Box{offset, size}});
+        offset += size;
+    }
+    return boxes;
+}
+
+std::optional<Mp4Box> childBox(const QByteArray& file, qint64 begin, qint64 end, const QByteArray& type)
+{
+    for (const auto& [name, box] : childBoxes(file, begin, end)) {
+        if (name == type)
+            return box;
+    }
+    return std::nullopt;
+}
+
+std::optional<Mp4Box> childBox(const QByteArray& file, const Mp4Box& parent, const QByteArray& type)
+{
+    return childBox(file, parent.offset + 8, parent.offset + parent.size, type);
+}
+
 // The order of the top-level boxes: which of moov and mdat comes first.
 std::optional<bool> moovFirst(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    while (!file.atEnd()) {
-        const QByteArray header = file.read(8);
-        if (header.size() < 8)
-            return std::nullopt;
-        const quint32 size = (quint32(quint8(header[0])) << 24) | (quint32(quint8(header[1])) << 16)
-            | (quint32(quint8(header[2])) << 8) | quint32(quint8(header[3]));
-        const QByteArray type = header.mid(4, 4);
-        if (type == "moov" || type == "mdat")
-            return type == "moov";
-        if (size < 8 || !file.seek(file.pos() - 8 + size))
-            return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    for (const auto& [name, box] : childBoxes(bytes, 0, bytes.size())) {
+        if (name == "moov" || name == "mdat")
+            return name == "moov";
     }
     return std::nullopt;
 }
 
 } // namespace
+
+std::optional<Mp4Box> findAudioTrackBox(const QByteArray& file, const QList<QByteArray>& path)
+{
+    const std::optional<Mp4Box> moov = childBox(file, 0, file.size(), "moov");
+    if (!moov)
+        return std::nullopt;
+    for (const auto& [name, trak] : childBoxes(file, moov->offset + 8, moov->offset + moov->size)) {
+        const std::optional<Mp4Box> mdia = name == "trak" ? childBox(file, trak, "mdia") : std::nullopt;
+        const std::optional<Mp4Box> hdlr = mdia ? childBox(file, *mdia, "hdlr") : std::nullopt;
+        // The handler type follows the box header, version, flags and pre-defined field.
+        if (!hdlr || hdlr->size < 20 || file.mid(hdlr->offset + 16, 4) != "soun")
+            continue;
+        std::optional<Mp4Box> box = trak;
+        for (const QByteArray& type : path) {
+            box = childBox(file, *box, type);
+            if (!box)
+                return std::nullopt;
+        }
+        return box;
+    }
+    return std::nullopt;
+}
 
 std::optional<EpisodeFacts> probeEpisode(const QString& path)
 {

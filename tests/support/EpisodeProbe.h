@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -19,3 +20,14 @@ struct EpisodeFacts
 };
 
 [[nodiscard]] std::optional<EpisodeFacts> probeEpisode(const QString& path);
+
+// One box of an MP4 file: where its header starts and its whole size.
+struct Mp4Box
+{
+    qint64 offset = 0;
+    qint64 size = 0;
+};
+
+// A box inside the audio track of an MP4 file, found by its path below the
+// track's box, such as {"mdia", "minf", "stbl", "stsz"}; nullopt when there is none.
+[[nodiscard]] std::optional<Mp4Box> findAudioTrackBox(const QByteArray& file, const QList<QByteArray>& path);

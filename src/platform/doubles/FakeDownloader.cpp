@@ -3,10 +3,10 @@
 #include <QSaveFile>
 
 Downloader::DownloadId FakeDownloader::start(const QUrl& url, const QString& finalPath, ProgressHandler onProgress,
-                                             CompleteHandler onComplete, FailureHandler onFailure)
+                                             CompleteHandler onComplete, FailureHandler onFailure, const DownloadLimits& limits)
 {
     const DownloadId id = m_nextId++;
-    m_starts.append({id, url, finalPath});
+    m_starts.append({id, url, finalPath, limits});
     m_active.emplace(id, Active{finalPath, std::move(onProgress), std::move(onComplete), std::move(onFailure)});
     return id;
 }

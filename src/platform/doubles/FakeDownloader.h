@@ -18,10 +18,11 @@ public:
         DownloadId id = 0;
         QUrl url;
         QString finalPath;
+        DownloadLimits limits;
     };
 
     DownloadId start(const QUrl& url, const QString& finalPath, ProgressHandler onProgress,
-                     CompleteHandler onComplete, FailureHandler onFailure) override;
+                     CompleteHandler onComplete, FailureHandler onFailure, const DownloadLimits& limits = {}) override;
     void cancel(DownloadId id) override;
     [[nodiscard]] QString partPath(DownloadId id) const override;
 

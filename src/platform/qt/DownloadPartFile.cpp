@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 DownloadPartFile::DownloadPartFile(const QString& path)
@@ -32,6 +33,15 @@ bool DownloadPartFile::write(QByteArrayView data)
         return false;
     m_written += count;
     return true;
+}
+
+std::optional<qint64> DownloadPartFile::volumeFreeBytes() const
+{
+    // fstatvfs on the open file: one system call, cheap enough before every write.
+    struct statvfs volume{};
+    if (!m_file.isOpen() || ::fstatvfs(m_file.handle(), &volume) != 0)
+        return std::nullopt;
+    return qint64(volume.f_bavail) * qint64(volume.f_frsize);
 }
 
 bool DownloadPartFile::commit(const QString& finalPath)

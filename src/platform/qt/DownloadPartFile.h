@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QString>
 
+#include <optional>
+
 // The file a transfer writes while it runs. Every write must land in full;
 // commit() puts the bytes on disk, checks their size and renames the file
 // over the final path in one step. Until then the file is removed on
@@ -21,6 +23,8 @@ public:
     [[nodiscard]] bool write(QByteArrayView data);
     [[nodiscard]] bool commit(const QString& finalPath);
     [[nodiscard]] qint64 written() const { return m_written; }
+    // Bytes available to the app on the file's volume; nullopt when unknown.
+    [[nodiscard]] std::optional<qint64> volumeFreeBytes() const;
 
 private:
     QFile m_file;

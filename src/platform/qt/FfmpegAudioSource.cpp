@@ -9,12 +9,12 @@
 
 #include <QFileInfo>
 
-std::unique_ptr<FfmpegAudioSource> FfmpegAudioSource::stream(Downloader& downloader, const QUrl& url,
-                                                             const QString& cachePath, AudioSourceHandlers handlers)
+std::unique_ptr<FfmpegAudioSource> FfmpegAudioSource::stream(Downloader& downloader, const QUrl& url, const QString& cachePath,
+                                                             const DownloadLimits& cacheLimits, AudioSourceHandlers handlers)
 {
     std::unique_ptr<FfmpegAudioSource> source(new FfmpegAudioSource(std::move(handlers)));
     FfmpegAudioSource* self = source.get();
-    source->m_cache = std::make_unique<StreamCache>(downloader, url, cachePath,
+    source->m_cache = std::make_unique<StreamCache>(downloader, url, cachePath, cacheLimits,
                                                     StreamCache::Handlers{[self] { self->onCacheProgress(); },
                                                                           [self] { self->onCacheComplete(); },
                                                                           [self] { self->onCacheFailure(); }});

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/AudioSource.h"
+#include "platform/Downloader.h"
 
 #include <memory>
 
 class Clock;
-class Downloader;
 class FfmpegAvio;
 class FfmpegDecoder;
 class StreamCache;
@@ -17,8 +17,8 @@ class StreamCache;
 class FfmpegAudioSource final : public AudioSource
 {
 public:
-    [[nodiscard]] static std::unique_ptr<FfmpegAudioSource> stream(Downloader& downloader, const QUrl& url,
-                                                                   const QString& cachePath, AudioSourceHandlers handlers);
+    [[nodiscard]] static std::unique_ptr<FfmpegAudioSource> stream(Downloader& downloader, const QUrl& url, const QString& cachePath,
+                                                                   const DownloadLimits& cacheLimits, AudioSourceHandlers handlers);
     [[nodiscard]] static std::unique_ptr<FfmpegAudioSource> file(Clock& clock, const QString& path, AudioSourceHandlers handlers);
     // For an address that names neither: it never loads.
     [[nodiscard]] static std::unique_ptr<FfmpegAudioSource> failed();

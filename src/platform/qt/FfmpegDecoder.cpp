@@ -19,6 +19,15 @@ constexpr qint64 kResamplerSettle = 256;
 // A read this far ahead of the decoded frames decodes on instead of seeking.
 constexpr qint64 kForwardDecodeFrames = 4096;
 constexpr int kDrainFrames = 4096;
+// No real packet comes near this: an AAC packet holds at most 768 bytes per
+// channel, an MP3 frame under 3 KB. A file whose index claims more is refused:
+// reading and decoding such a packet would hold the event thread.
+constexpr int kMaxPacketBytes = 64 * 1024;
+// Decoding steps (a packet into the codec, or a frame out of it) one read may
+// take: one per 256 frames asked for and this many more, far beyond what a
+// well-formed file needs (a few), so a damaged one cannot hold the thread.
+constexpr qint64 kFramesPerStep = 256;
+constexpr qint64 kSpareSteps = 64;
 
 } // namespace
 
@@ -75,10 +84,21 @@ bool FfmpegDecoder::start(std::unique_ptr<FfmpegAvio> bytes)
     m_packet.reset(av_packet_alloc());
     m_frame.reset(av_frame_alloc());
     m_progressive = !m_bytes->isComplete();
-    if (!m_packet || !m_frame || (m_progressive && (!mp4 || entryCount() == 0)))
+    if (!m_packet || !m_frame || (m_progressive && (!mp4 || entryCount() == 0)) || !packetsAreSane())
         return false;
     qCDebug(lcAudio) << "decoding" << codec->name << m_inputRate << "Hz," << m_codec->ch_layout.nb_channels << "channels,"
                      << m_end.count() << "frames" << (m_progressive ? "while arriving" : "");
+    return true;
+}
+
+bool FfmpegDecoder::packetsAreSane() const
+{
+    for (int i = 0; i < entryCount(); ++i) {
+        if (avformat_index_get_entry(m_stream, i)->size > kMaxPacketBytes) {
+            qCDebug(lcAudio) << "the index claims a packet of" << avformat_index_get_entry(m_stream, i)->size << "bytes";
+            return false;
+        }
+    }
     return true;
 }
 
@@ -141,7 +161,7 @@ AudioRead FfmpegDecoder::read(Frames position, std::span<float> out)
     }
     m_fifo.dropFront((position - m_fifoStart).count());
     m_fifoStart = position;
-    while (m_fifo.frames() < wanted && decodeMore()) {
+    for (qint64 steps = kSpareSteps + wanted / kFramesPerStep; m_fifo.frames() < wanted && steps > 0 && decodeMore(); --steps) {
     }
     const qint64 got = m_fifo.take(out.data(), wanted);
     m_fifoStart += Frames(got);
@@ -165,6 +185,7 @@ void FfmpegDecoder::seek(Frames target)
     if (av_seek_frame(m_format.get(), m_stream->index, timestamp, AVSEEK_FLAG_BACKWARD) < 0)
         qCDebug(lcAudio) << "seek to" << timestamp << "failed";
     avcodec_flush_buffers(m_codec.get());
+    m_draining = false;
     m_resampler->reset();
     m_dropInputBefore = alignedInput;
     m_outputPosition = m_resampler->outputPosition(alignedInput);
@@ -172,19 +193,34 @@ void FfmpegDecoder::seek(Frames target)
         m_nextEntry = std::max(0, av_index_search_timestamp(m_stream, timestamp, AVSEEK_FLAG_BACKWARD));
 }
 
+// One step: a frame out of the codec if it holds one, else the next packet
+// into it (or the end of the packets). False when nothing can be done now.
 bool FfmpegDecoder::decodeMore()
 {
     if (m_drained)
         return false;
+    const int received = avcodec_receive_frame(m_codec.get(), m_frame.get());
+    if (received == 0) {
+        ++m_work.frames;
+        convert(*m_frame);
+        av_frame_unref(m_frame.get());
+        return true;
+    }
+    if (received == AVERROR_EOF || (received == AVERROR(EAGAIN) && m_draining)) {
+        drainResampler();
+        return true;
+    }
+    if (received != AVERROR(EAGAIN))
+        return true; // a damaged frame is skipped
     if (!nextPacketArrived()) {
         if (!m_final)
             return false; // the rest has not arrived yet
-        drain();          // nor will it: what has arrived is all there is
+        startDraining();  // nor will it: what has arrived is all there is
         return true;
     }
     for (;;) {
         if (av_read_frame(m_format.get(), m_packet.get()) < 0) {
-            drain();
+            startDraining();
             return true;
         }
         if (m_packet->stream_index == m_stream->index)
@@ -192,10 +228,10 @@ bool FfmpegDecoder::decodeMore()
         av_packet_unref(m_packet.get());
     }
     noteEntryRead(*m_packet);
-    const int sent = avcodec_send_packet(m_codec.get(), m_packet.get());
+    ++m_work.packets;
+    m_work.packetBytes += m_packet->size;
+    avcodec_send_packet(m_codec.get(), m_packet.get()); // a damaged packet is skipped
     av_packet_unref(m_packet.get());
-    if (sent >= 0)
-        receiveFrames(); // a damaged packet is skipped
     return true;
 }
 
@@ -217,14 +253,6 @@ void FfmpegDecoder::noteEntryRead(const AVPacket& packet)
     }
     const int found = av_index_search_timestamp(m_stream, packet.dts, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
     m_nextEntry = found < 0 ? m_nextEntry + 1 : found + 1;
-}
-
-void FfmpegDecoder::receiveFrames()
-{
-    while (avcodec_receive_frame(m_codec.get(), m_frame.get()) == 0) {
-        convert(*m_frame);
-        av_frame_unref(m_frame.get());
-    }
 }
 
 void FfmpegDecoder::convert(const AVFrame& frame)
@@ -258,10 +286,14 @@ bool FfmpegDecoder::adoptFormatOf(const AVFrame& frame)
     return setEnd();
 }
 
-void FfmpegDecoder::drain()
+void FfmpegDecoder::startDraining()
 {
     avcodec_send_packet(m_codec.get(), nullptr);
-    receiveFrames();
+    m_draining = true;
+}
+
+void FfmpegDecoder::drainResampler()
+{
     for (;;) {
         float* tail = m_fifo.tail(kDrainFrames);
         const int drained = m_resampler->drain(tail, kDrainFrames);

@@ -12,12 +12,22 @@ class FfmpegResampler;
 
 // Decodes the audio of a file on demand, as far as its bytes have arrived,
 // into stereo float at 44,100 Hz. It holds only the frames between decoding
-// and reading (one request and one packet at most), never the decoded episode. While bytes are still arriving
-// only an MP4 file whose index has arrived can be read: the index tells which
-// packets are complete.
+// and reading (one request and one codec frame at most), never the decoded
+// episode, and a read does a bounded amount of work whatever the file says.
+// While bytes are still arriving only an MP4 file whose index has arrived can
+// be read: the index tells which packets are complete.
 class FfmpegDecoder
 {
 public:
+    // What decoding has cost so far: the packets taken from the container
+    // and their bytes, and the frames taken from the codec.
+    struct Work
+    {
+        qint64 packets = 0;
+        qint64 packetBytes = 0;
+        qint64 frames = 0;
+    };
+
     // nullptr when the bytes hold no audio this can decode.
     [[nodiscard]] static std::unique_ptr<FfmpegDecoder> open(std::unique_ptr<FfmpegAvio> bytes);
     ~FfmpegDecoder();
@@ -33,6 +43,7 @@ public:
     // that follow on from the last one continue the decoding; any other
     // position seeks.
     AudioRead read(Frames position, std::span<float> out);
+    [[nodiscard]] const Work& work() const { return m_work; }
 
 private:
     FfmpegDecoder() = default;
@@ -41,11 +52,12 @@ private:
     [[nodiscard]] bool decodeMore();
     [[nodiscard]] bool nextPacketArrived() const;
     void noteEntryRead(const AVPacket& packet);
-    void receiveFrames();
     void convert(const AVFrame& frame);
     [[nodiscard]] bool adoptFormatOf(const AVFrame& frame);
+    [[nodiscard]] bool packetsAreSane() const;
     [[nodiscard]] bool setEnd();
-    void drain();
+    void startDraining();
+    void drainResampler();
     void keep(float* tail, qint64 converted);
     [[nodiscard]] Frames fifoEnd() const { return m_fifoStart + Frames(m_fifo.frames()); }
     [[nodiscard]] int entryCount() const;
@@ -69,10 +81,13 @@ private:
     Frames m_end;          // the container's duration
     qint64 m_dropInputBefore = 0; // input samples decoded only to settle the decoder after a seek
     qint64 m_outputPosition = 0;  // the frame the resampler gives next
+    bool m_draining = false; // the codec has had its last packet
     bool m_drained = false;
 
     FfmpegFrameFifo m_fifo;
     Frames m_fifoStart;
+
+    Work m_work;
 
     mutable qint64 m_lengthForBytes = -1;
     mutable Frames m_length;

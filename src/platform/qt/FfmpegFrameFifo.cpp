@@ -16,9 +16,10 @@ float* FfmpegFrameFifo::tail(qint64 frames)
 {
     if (m_end + frames > m_capacity) {
         const qint64 held = m_end - m_begin;
-        const qint64 capacity = std::max(m_capacity, held + frames);
-        if (capacity > m_capacity) {
-            auto grown = std::make_unique<float[]>(std::size_t(capacity) * kAudioChannels);
+        if (held + frames > m_capacity) {
+            // Geometric growth: a burst of frames costs a few copies, not one per frame.
+            const qint64 capacity = std::max(held + frames, 2 * m_capacity);
+            auto grown = std::make_unique_for_overwrite<float[]>(std::size_t(capacity) * kAudioChannels);
             if (held > 0)
                 std::memcpy(grown.get(), m_data.get() + m_begin * kAudioChannels, std::size_t(held) * kAudioChannels * sizeof(float));
             m_data = std::move(grown);

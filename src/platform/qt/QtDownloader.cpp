@@ -50,7 +50,7 @@ QtDownloader::~QtDownloader()
 }
 
 Downloader::DownloadId QtDownloader::start(const QUrl& url, const QString& finalPath, ProgressHandler onProgress,
-                                           CompleteHandler onComplete, FailureHandler onFailure)
+                                           CompleteHandler onComplete, FailureHandler onFailure, const DownloadLimits& limits)
 {
     const DownloadId id = m_nextId++;
     auto transfer = std::make_unique<Transfer>();
@@ -60,6 +60,7 @@ Downloader::DownloadId QtDownloader::start(const QUrl& url, const QString& final
     transfer->onProgress = std::move(onProgress);
     transfer->onComplete = std::move(onComplete);
     transfer->onFailure = std::move(onFailure);
+    transfer->limits = limits;
     Transfer& added = *m_transfers.emplace(id, std::move(transfer)).first->second;
 
     if (!isFetchableUrl(url) || finalPath.isEmpty()) {
@@ -133,8 +134,8 @@ void QtDownloader::onReadyRead(DownloadId id)
     if (it == m_transfers.end())
         return;
     Transfer& transfer = *it->second;
-    if (!writeAvailable(transfer)) {
-        fail(id, {DownloadFailureKind::WriteFailed});
+    if (const auto failure = writeAvailable(transfer)) {
+        failAfterProgress(id, {*failure});
         return;
     }
     if (transfer.part && !transfer.progressTimer->isActive())
@@ -155,20 +156,15 @@ void QtDownloader::onFinished(DownloadId id)
     }
     if (reply->error() != QNetworkReply::NoError) {
         qCDebug(lcNet) << "download" << id << "failed:" << reply->error();
-        // What arrived before the break is reported first: a stream plays it.
-        if (transfer.part && writeAvailable(transfer)) {
-            transfer.progressTimer->stop();
-            if (!reportProgress(id))
-                return;
-        }
+        static_cast<void>(writeAvailable(transfer)); // the break is the failure to report
         const bool endedShort = transfer.total >= 0 && transfer.part && transfer.part->written() < transfer.total;
-        fail(id, {failureKindOf(reply->error(), endedShort)});
+        failAfterProgress(id, {failureKindOf(reply->error(), endedShort)});
         return;
     }
     if (!transfer.part && !admit(id))
         return;
-    if (!writeAvailable(transfer)) {
-        fail(id, {DownloadFailureKind::WriteFailed});
+    if (const auto failure = writeAvailable(transfer)) {
+        failAfterProgress(id, {*failure});
         return;
     }
     if (transfer.total >= 0 && transfer.part->written() != transfer.total) {
@@ -188,12 +184,29 @@ bool QtDownloader::openPart(Transfer& transfer)
     return transfer.part->open();
 }
 
-bool QtDownloader::writeAvailable(Transfer& transfer)
+std::optional<DownloadFailureKind> QtDownloader::writeAvailable(Transfer& transfer)
 {
     const QByteArray data = transfer.reply->readAll();
-    if (!transfer.part)
-        return true; // the body of an error page
-    return data.isEmpty() || transfer.part->write(data);
+    if (!transfer.part || data.isEmpty())
+        return std::nullopt; // nothing, or the body of an error page
+    // The bytes within the bound are kept; the first byte past it fails the transfer.
+    const qint64 bound = transfer.total >= 0 ? transfer.total : transfer.limits.maxUnannouncedBytes;
+    const qint64 room = bound >= 0 ? std::max<qint64>(0, bound - transfer.part->written()) : data.size();
+    const QByteArrayView kept = QByteArrayView(data).first(std::min(room, data.size()));
+    if (transfer.limits.keepFreeBytes > 0) {
+        const std::optional<qint64> free = transfer.part->volumeFreeBytes();
+        if (free && *free - kept.size() < transfer.limits.keepFreeBytes) {
+            qCDebug(lcNet) << "a write would leave less than" << transfer.limits.keepFreeBytes << "bytes free";
+            return DownloadFailureKind::TooLarge;
+        }
+    }
+    if (!kept.isEmpty() && !transfer.part->write(kept))
+        return DownloadFailureKind::WriteFailed;
+    if (kept.size() < data.size()) {
+        qCDebug(lcNet) << "a body of more than" << bound << "bytes refused";
+        return DownloadFailureKind::TooLarge;
+    }
+    return std::nullopt;
 }
 
 bool QtDownloader::reportProgress(DownloadId id)
@@ -222,6 +235,18 @@ void QtDownloader::complete(DownloadId id)
     const std::unique_ptr<Transfer> transfer = take(id);
     if (transfer->onComplete)
         transfer->onComplete();
+}
+
+// What is in the part file is reported before the failure: a stream plays it.
+void QtDownloader::failAfterProgress(DownloadId id, DownloadFailure failure)
+{
+    const auto it = m_transfers.find(id);
+    if (it != m_transfers.end() && it->second->part) {
+        it->second->progressTimer->stop();
+        if (!reportProgress(id))
+            return;
+    }
+    fail(id, failure);
 }
 
 void QtDownloader::fail(DownloadId id, DownloadFailure failure)

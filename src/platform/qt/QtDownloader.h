@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -33,7 +34,7 @@ public:
     ~QtDownloader() override;
 
     DownloadId start(const QUrl& url, const QString& finalPath, ProgressHandler onProgress,
-                     CompleteHandler onComplete, FailureHandler onFailure) override;
+                     CompleteHandler onComplete, FailureHandler onFailure, const DownloadLimits& limits = {}) override;
     void cancel(DownloadId id) override;
     [[nodiscard]] QString partPath(DownloadId id) const override;
 
@@ -46,6 +47,7 @@ private:
         QString partPath;
         std::unique_ptr<DownloadPartFile> part; // opened once a 2xx answer starts
         qint64 total = -1;
+        DownloadLimits limits;
         ProgressHandler onProgress;
         CompleteHandler onComplete;
         FailureHandler onFailure;
@@ -58,9 +60,11 @@ private:
     // fails the transfer and returns false.
     [[nodiscard]] bool admit(DownloadId id);
     [[nodiscard]] bool openPart(Transfer& transfer);
-    [[nodiscard]] bool writeAvailable(Transfer& transfer);
+    // What has arrived, into the part file; the failure when it cannot go there.
+    [[nodiscard]] std::optional<DownloadFailureKind> writeAvailable(Transfer& transfer);
     // Returns whether the transfer still exists afterwards (the handler may cancel it).
     bool reportProgress(DownloadId id);
+    void failAfterProgress(DownloadId id, DownloadFailure failure);
     void fail(DownloadId id, DownloadFailure failure);
     void complete(DownloadId id);
     [[nodiscard]] std::unique_ptr<Transfer> take(DownloadId id);

@@ -19,7 +19,7 @@ bool isRunning(qint64 pid)
 
 } // namespace
 
-StreamCache::StreamCache(Downloader& downloader, const QUrl& url, QString path, Handlers handlers)
+StreamCache::StreamCache(Downloader& downloader, const QUrl& url, QString path, const DownloadLimits& limits, Handlers handlers)
     : m_downloader(downloader), m_path(std::move(path)), m_handlers(std::move(handlers))
 {
     m_id = m_downloader.start(
@@ -44,7 +44,8 @@ StreamCache::StreamCache(Downloader& downloader, const QUrl& url, QString path, 
             const auto onFailure = m_handlers.onFailure;
             if (onFailure)
                 onFailure();
-        });
+        },
+        limits);
 }
 
 StreamCache::~StreamCache()
