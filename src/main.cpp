@@ -105,6 +105,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Cannot create the storage directory %s\n", qPrintable(options.storageDir));
         return 1;
     }
+    storage->removeLeftovers();
     QtHttpClient http;
     QtDownloader downloader;
     QtScreen screen;

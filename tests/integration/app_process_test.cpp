@@ -19,7 +19,7 @@ class AppProcessTest : public ::testing::TestWithParam<int>
 protected:
     [[nodiscard]] QStringList partFiles() const
     {
-        return QDir(storage.path()).entryList({QStringLiteral("*.part")}, QDir::Files);
+        return QDir(storage.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden);
     }
 
     // A slow publisher: the automatic download of today's episode runs for a while.

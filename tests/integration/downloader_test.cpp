@@ -201,7 +201,7 @@ TEST_F(DownloaderTest, CompletesWithContentLengthStreamingToThePartFile)
     outcome.start(m_downloader, url("/episode"), finalPath());
     const QString part = m_downloader.partPath(outcome.id);
     EXPECT_NE(part, finalPath());
-    EXPECT_TRUE(part.startsWith(finalPath()));
+    EXPECT_EQ(QFileInfo(part).absolutePath(), QFileInfo(finalPath()).absolutePath()) << "beside the file it becomes";
     ASSERT_TRUE(outcome.wait());
     ASSERT_TRUE(outcome.completed);
     EXPECT_EQ(outcome.ends, 1);
@@ -218,6 +218,17 @@ TEST_F(DownloaderTest, CompletesWithContentLengthStreamingToThePartFile)
             EXPECT_GE(outcome.progress[i].first, outcome.progress[i - 1].first);
         }
     }
+}
+
+TEST_F(DownloaderTest, AFinalNameOfTheLongestLengthStillDownloads)
+{
+    // 255 bytes in all: the part file's name must not grow past the limit.
+    const QString longest = m_dir.filePath(QString(251, u'g') + QStringLiteral(".mp4"));
+    Outcome outcome;
+    outcome.start(m_downloader, url("/episode"), longest);
+    ASSERT_TRUE(outcome.wait());
+    EXPECT_TRUE(outcome.completed);
+    EXPECT_EQ(contents(longest), QByteArray::fromStdString(body));
 }
 
 TEST_F(DownloaderTest, ProgressIsCoalescedNotPerPacket)

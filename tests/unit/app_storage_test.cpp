@@ -97,6 +97,20 @@ TEST_F(QtAppStorageTest, RefusesADirectoryThatCannotBeMade)
     EXPECT_EQ(QtAppStorage::open(blocker.fileName() + QStringLiteral("/storage")), nullptr);
 }
 
+TEST_F(QtAppStorageTest, LeftoversOfAKilledRunGoAtStartAndNothingElse)
+{
+    const QStringList parts{QStringLiteral("DBD-1.mp4.3.part"), QStringLiteral(".download-4242-7.part"), QStringLiteral(".write-abc.part")};
+    const QStringList kept{QStringLiteral("CorvaneRadio.db"), QStringLiteral("DBD-1.mp4"), QStringLiteral("notes.partial")};
+    for (const QString& name : parts + kept)
+        ASSERT_EQ(m_storage->write(name, "x"), StorageStatus::Ok);
+    m_storage->removeLeftovers();
+    QStringList left = QDir(m_storage->directory()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    QStringList expected = kept;
+    expected.sort();
+    EXPECT_EQ(left, expected);
+}
+
 TEST_F(QtAppStorageTest, WritesReplacesListsAndRemovesFiles)
 {
     const QByteArray audio(3 * 1024 * 1024 + 17, 'a'); // more than one write chunk

@@ -33,6 +33,13 @@ QtAppStorage::QtAppStorage(QString directory)
 {
 }
 
+void QtAppStorage::removeLeftovers()
+{
+    const QDir directory(m_directory);
+    for (const QString& name : directory.entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(directory.filePath(name));
+}
+
 std::optional<qint64> QtAppStorage::freeBytes() const
 {
     // A fresh QStorageInfo each time: the value must be current.

@@ -16,6 +16,10 @@ public:
     [[nodiscard]] QString directory() const override { return m_directory; }
     [[nodiscard]] std::optional<qint64> freeBytes() const override;
     [[nodiscard]] QStringList fileNames() const override;
+    // Removes the part files that downloads and whole-file writes of a run
+    // that never ended (a killed process, a power cut) left behind. Only at
+    // start, before anything writes.
+    void removeLeftovers();
 
 protected:
     [[nodiscard]] bool existsChecked(const QString& name) const override;

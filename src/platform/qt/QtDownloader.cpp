@@ -4,6 +4,8 @@
 #include "platform/qt/HttpLogging.h"
 #include "platform/qt/HttpUrl.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -55,8 +57,10 @@ Downloader::DownloadId QtDownloader::start(const QUrl& url, const QString& final
     const DownloadId id = m_nextId++;
     auto transfer = std::make_unique<Transfer>();
     transfer->finalPath = finalPath;
-    // One part file per transfer: a restart never writes into a transfer still running.
-    transfer->partPath = finalPath + u'.' + QString::number(id) + u".part";
+    // One part file per transfer: a restart never writes into a transfer still
+    // running. Its name is short, beside a final name that may be 255 bytes long.
+    transfer->partPath = QFileInfo(finalPath).absolutePath() + QStringLiteral("/.download-")
+        + QString::number(QCoreApplication::applicationPid()) + u'-' + QString::number(id) + u".part";
     transfer->onProgress = std::move(onProgress);
     transfer->onComplete = std::move(onComplete);
     transfer->onFailure = std::move(onFailure);
