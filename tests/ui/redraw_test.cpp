@@ -18,7 +18,8 @@ struct Scene
 {
     const char* name;
     std::function<void(RedrawTest&)> arrange;
-    bool moves = false; // something on screen is animated
+    bool moves = false;       // something on screen is animated
+    bool lowOnMemory = false; // the device says so at start
 };
 
 void PrintTo(const Scene& scene, std::ostream* out)
@@ -29,6 +30,15 @@ void PrintTo(const Scene& scene, std::ostream* out)
 class RedrawTest : public MainWindowTest, public ::testing::WithParamInterface<Scene>
 {
 public:
+    void SetUp() override
+    {
+        if (GetParam().lowOnMemory) {
+            DeviceDetails details = fakes.device.details();
+            details.availableMemoryBytes = 1024 * 1024;
+            fakes.device.setDetails(details);
+        }
+        MainWindowTest::SetUp();
+    }
     void answerToday()
     {
         const auto& requests = fakes.http.requests();
@@ -43,7 +53,19 @@ public:
         radio.loadBookMarks();
         ASSERT_TRUE(radio.catalogue()->bookmarkList()->visible());
     }
+    void openToday()
+    {
+        radio.playToday();
+        ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml()));
+        FakeAudioSource& source = fakes.audioSources.last();
+        source.setDecodedLength(Frames::fromMs(600'000));
+        source.open();
+        source.progress(100, 100);
+        source.complete();
+        ASSERT_TRUE(radio.shell()->playerview()->visible());
+    }
     void expectRequestRunning() { ASSERT_TRUE(radio.shell()->throbber()->visible()); }
+    void expectLowMemoryCover() { ASSERT_TRUE(radio.shell()->downcover()->visible()); }
     void addBookmarks(int count)
     {
         for (int i = 0; i < count; ++i) {
@@ -97,8 +119,21 @@ INSTANTIATE_TEST_SUITE_P(
                                 test.endSplash();
                                 test.showDownloads();
                             }},
+                      Scene{"PlayerPanel",
+                            [](RedrawTest& test) {
+                                test.answerToday();
+                                test.endSplash();
+                                test.openToday();
+                            }},
                       // The today request runs under the splash: its busy indicator is covered.
                       Scene{"SplashOverARequest", [](RedrawTest& test) { test.expectRequestRunning(); }},
+                      Scene{"LowMemoryCoverOverARequest",
+                            [](RedrawTest& test) {
+                                test.endSplash();
+                                test.expectLowMemoryCover();
+                                test.expectRequestRunning();
+                            },
+                            false, true},
                       Scene{"RequestAfterTheSplash",
                             [](RedrawTest& test) {
                                 test.endSplash();
