@@ -75,7 +75,11 @@ private:
 std::optional<double> appDownload(const QString& url, const QString& directory)
 {
     const auto storage = QtAppStorage::open(directory);
-    QtDownloader downloader;
+    // The body is a pattern, not audio, so the audio check at the end (about
+    // 8 ms for an hour of audio) is left out here.
+    DownloaderSettings settings;
+    settings.acceptBody = [](const QString&) { return true; };
+    QtDownloader downloader(settings);
     QtClock clock;
     downloadmanager manager(downloader, *storage, clock);
     struct Ending

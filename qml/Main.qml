@@ -16,7 +16,6 @@ Window {
     title: "CORVANE Radio"
 
     readonly property ShellModel shell: App.shell
-    Component.onCompleted: App.init()
 
     // Desktop keys stand for the device keys: Escape (or the mouse's back
     // button) is back. Back that the app does not consume leaves it.
@@ -63,7 +62,7 @@ Window {
                 id: logo
                 anchors { left: parent.left; leftMargin: Theme.gap; verticalCenter: parent.verticalCenter }
                 source: "qrc:/qt/qml/Corvane/icons/logo.svg"
-                sourceSize: Qt.size(210, 40)
+                sourceSize { width: 210; height: 40 }
                 visible: window.shell.logo1.visible
                 Accessible.role: Accessible.Graphic
                 Accessible.name: "CORVANE Radio"
@@ -74,13 +73,6 @@ Window {
             id: tabs
             anchors { left: parent.left; right: parent.right; top: header.bottom }
             shell: window.shell
-            onTabActivated: (index) => {
-                switch (index) {
-                case 0: App.loadBookMarks(); break
-                case 1: App.shiftSettings(); break
-                case 2: App.loadToday(); break
-                }
-            }
         }
 
         Item {

@@ -1,8 +1,10 @@
 #include "AppSingleton.h"
+#include "MainWindow.h"
 #include "app/CORVANE_Radio_a.h"
 #include "app/LaunchOptions.h"
 #include "platform/Platform.h"
 #include "platform/qt/FfmpegAudioSourceFactory.h"
+#include "platform/qt/SoundTouchStretcher.h"
 #include "platform/qt/QtAppStorage.h"
 #include "platform/qt/QtAudioOutput.h"
 #include "platform/qt/QtBrowser.h"
@@ -18,11 +20,16 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <variant>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 // Generated with the QML module; the module is linked statically.
 void qml_register_types_Corvane();
@@ -40,13 +47,29 @@ void scheduleScreenshot(QQuickWindow* window, const LaunchOptions& options)
     });
 }
 
-// The window's size is the screen the app lays itself out for.
-void followWindow(QQuickWindow* window, QtScreen& screen)
+// SIGTERM and SIGINT end the app as a normal quit does, on the event thread:
+// the running transfer's part file goes and the database closes.
+void quitOnTerminationSignals()
 {
-    const auto update = [window, &screen] { screen.setWindowSize(window->size()); };
-    update();
-    QObject::connect(window, &QWindow::widthChanged, window, update);
-    QObject::connect(window, &QWindow::heightChanged, window, update);
+    static int wake[2] = {-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, wake) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(wake[1], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+        char byte = 0;
+        if (::read(wake[1], &byte, 1) >= 0)
+            QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    // Only async-signal-safe work in the handler itself.
+    action.sa_handler = [](int) {
+        const char byte = 1;
+        [[maybe_unused]] const auto written = ::write(wake[0], &byte, 1);
+    };
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
 }
 
 void followApplicationState(QtDeviceServices& device)
@@ -66,7 +89,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("CORVANE Radio"));
     QGuiApplication::setOrganizationName(QStringLiteral("CORVANE"));
-    QGuiApplication::setApplicationVersion(QStringLiteral("1.6.1"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
 
     auto parsed = parseLaunchOptions(QGuiApplication::arguments());
     if (auto* error = std::get_if<LaunchError>(&parsed)) {
@@ -93,8 +116,10 @@ int main(int argc, char** argv)
     FfmpegAudioSourceFactory audioSources(downloader, clock,
                                           QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/streams"));
     const auto audioOutput = createSystemAudioOutput(clock);
-    Platform platform{clock,        http,         downloader,          *storage, screen, secureStore, device, mail, browser,
-                      audioSources, *audioOutput, &QtSqlDatabase::open, [] { QCoreApplication::quit(); }};
+    SoundTouchStretcherFactory stretchers;
+    Platform platform{clock,        http,         downloader, *storage,   screen,
+                      secureStore,  device,       mail,       browser,    audioSources,
+                      *audioOutput, stretchers,   &QtSqlDatabase::open, [] { QCoreApplication::quit(); }};
 
     CORVANE_Radio_a radio(platform, options.config);
     AppSingleton::setInstance(&radio);
@@ -102,14 +127,12 @@ int main(int argc, char** argv)
 
     qml_register_types_Corvane();
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Main.qml")));
-    auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    QQuickWindow* window = loadMainWindow(engine, radio, &screen);
     if (!window)
         return 1;
 
-    followWindow(window, screen);
     followApplicationState(device);
+    quitOnTerminationSignals();
     scheduleScreenshot(window, options);
     if (options.quitAfterMs >= 0)
         QTimer::singleShot(options.quitAfterMs, &app, &QCoreApplication::quit);

@@ -52,8 +52,8 @@ Rectangle {
                 Column {
                     width: parent.width - close.width - Theme.gap
                     anchors.verticalCenter: parent.verticalCenter
-                    PlainLabel { width: parent.width; text: panel.p.tit.text; color: Theme.accent; font.pixelSize: 18; font.bold: true; elide: Text.ElideRight; wrapMode: Text.NoWrap }
-                    PlainLabel { width: parent.width; text: panel.p.sub.text; color: Theme.muted; font.pixelSize: 13 }
+                    PlainLabel { width: parent.width; text: panel.p.tit.shownText; color: Theme.accent; font.pixelSize: 18; font.bold: true; elide: Text.ElideRight; wrapMode: Text.NoWrap }
+                    PlainLabel { width: parent.width; text: panel.p.sub.shownText; color: Theme.muted; font.pixelSize: 13 }
                 }
             }
 
@@ -62,9 +62,9 @@ Rectangle {
                 spacing: Theme.gap
                 Image {
                     source: panel.p.imageDisplay1.source
-                    sourceSize: Qt.size(96, 96)
+                    sourceSize { width: 96; height: 96 }
                     Accessible.role: Accessible.Graphic
-                    Accessible.name: panel.p.tit.text
+                    Accessible.name: panel.p.tit.shownText
                 }
                 Column {
                     width: parent.width - 96 - Theme.gap
@@ -85,13 +85,11 @@ Rectangle {
                         radius: 3
                         color: Theme.line
                         visible: panel.c.outerbar.visible
-                        onWidthChanged: panel.c.outerbar.width = width
-                        Component.onCompleted: panel.c.outerbar.width = width
                         Rectangle {
                             height: parent.height
                             radius: 3
                             color: Theme.accent
-                            width: Math.max(0, panel.c.bar.width)
+                            width: parent.width * panel.c.bar.fraction
                             visible: panel.c.bar.visible
                         }
                     }
@@ -108,30 +106,29 @@ Rectangle {
                 value: panel.c.slide.value
                 live: true
                 Accessible.name: qsTr("Position")
+                // The value goes to the logic before the drag ends: the end of the drag seeks to it.
                 onPressedChanged: {
-                    panel.c.slide.dragging = pressed
-                    if (!pressed) {
+                    if (!pressed)
                         panel.c.slide.value = value
-                        App.player.checkPlayhead()
-                    }
+                    panel.c.slide.dragging = pressed
                 }
-                Keys.onLeftPressed: { panel.c.slide.value = Math.max(from, value - 15); App.player.checkPlayhead() }
-                Keys.onRightPressed: { panel.c.slide.value = Math.min(to, value + 15); App.player.checkPlayhead() }
+                Keys.onLeftPressed: { panel.c.slide.value = Math.max(from, value - 15); panel.player.checkPlayhead() }
+                Keys.onRightPressed: { panel.c.slide.value = Math.min(to, value + 15); panel.player.checkPlayhead() }
             }
 
             Item {
                 width: parent.width
                 height: 18
-                PlainLabel { anchors.left: parent.left; text: panel.p.elapse.text; color: Theme.muted; font.pixelSize: 13; Accessible.name: qsTr("Elapsed ") + text }
+                PlainLabel { anchors.left: parent.left; text: panel.player.elapse; color: Theme.muted; font.pixelSize: 13; Accessible.name: qsTr("Elapsed ") + text }
                 PlainLabel { anchors.right: parent.right; text: panel.p.tote.text; color: Theme.muted; font.pixelSize: 13; Accessible.name: qsTr("Total ") + text }
             }
 
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: Theme.gap
-                AppButton { text: qsTr("PLAY"); visible: panel.c.playBtn.visible; onClicked: App.player.onPlayBtn() }
-                AppButton { text: qsTr("PAUSE"); visible: panel.c.pauseBtn.visible; onClicked: App.player.onPauseBtn() }
-                AppButton { text: qsTr("RESUME"); visible: panel.c.resumeBtn.visible; onClicked: App.player.onResumeBtn() }
+                AppButton { text: qsTr("PLAY"); visible: panel.c.playBtn.visible; onClicked: panel.player.onPlayBtn() }
+                AppButton { text: qsTr("PAUSE"); visible: panel.c.pauseBtn.visible; onClicked: panel.player.onPauseBtn() }
+                AppButton { text: qsTr("RESUME"); visible: panel.c.resumeBtn.visible; onClicked: panel.player.onResumeBtn() }
             }
 
             // The position in the episode, for the eye only.
@@ -143,7 +140,7 @@ Rectangle {
                 Rectangle {
                     height: parent.height
                     color: Theme.accentDark
-                    width: panel.p.slide.maximum > 0 ? parent.width * Math.min(1, panel.p.slide.value / panel.p.slide.maximum) : 0
+                    width: parent.width * panel.player.playedFraction
                 }
                 Accessible.role: Accessible.ProgressBar
                 Accessible.name: qsTr("Played")
@@ -154,8 +151,6 @@ Rectangle {
                 width: parent.width
                 spacing: Theme.gap / 2
                 visible: panel.p.barMenu.visible
-                onWidthChanged: panel.p.barMenu.width = width
-                Component.onCompleted: panel.p.barMenu.width = width
                 AppButton {
                     visible: panel.p.speedlabel.visible
                     width: (menu.width - menu.spacing * 2) / 3
@@ -190,11 +185,9 @@ Rectangle {
                 color: Theme.raised
                 visible: panel.p.downloadarea.visible
                 clip: true
-                onWidthChanged: panel.p.downloadarea.width = width
-                Component.onCompleted: panel.p.downloadarea.width = width
                 Rectangle {
                     height: parent.height
-                    width: Math.max(0, panel.p.downloadbar.width)
+                    width: parent.width * panel.p.downloadbar.fraction
                     visible: panel.p.downloadbar.visible
                     color: Theme.accentDark
                     opacity: 0.5
@@ -217,7 +210,7 @@ Rectangle {
 
             PlainLabel {
                 width: parent.width
-                text: panel.p.desc.text
+                text: panel.p.desc.shownText
                 font.pixelSize: 15
                 lineHeight: 1.15
             }
@@ -234,30 +227,32 @@ Rectangle {
         ListView {
             anchors.fill: parent
             anchors.margins: Theme.gap
-            model: panel.p.mdGrid2.rows
+            model: panel.p.mdGrid2.model
             currentIndex: panel.p.mdGrid2.selectedIndex
             spacing: 6
             delegate: Rectangle {
-                required property var modelData
+                id: chapterRow
                 required property int index
+                required property string startformatted
+                required property string title
+                required property string icon
                 width: ListView.view.width
                 height: 56
                 radius: Theme.radius
                 color: ListView.isCurrentItem ? Theme.raised : "transparent"
                 Accessible.role: Accessible.ListItem
-                Accessible.name: modelData.startformatted + " " + modelData.title
+                Accessible.name: startformatted + " " + title
                 Row {
                     anchors.fill: parent
                     anchors.margins: 8
                     spacing: Theme.gap
                     Image {
-                        source: modelData.myicon !== "" ? modelData.myicon
-                              : "qrc:/qt/qml/Corvane/icons/" + (modelData.mybackupicon === "dbd" ? "dbdPic.svg" : "firesidePic.svg")
-                        sourceSize: Qt.size(40, 40)
+                        source: chapterRow.icon
+                        sourceSize { width: 40; height: 40 }
                         Accessible.ignored: true
                     }
-                    PlainLabel { text: modelData.startformatted; color: Theme.accent; anchors.verticalCenter: parent.verticalCenter }
-                    PlainLabel { text: modelData.title; anchors.verticalCenter: parent.verticalCenter; elide: Text.ElideRight; wrapMode: Text.NoWrap }
+                    PlainLabel { text: chapterRow.startformatted; color: Theme.accent; anchors.verticalCenter: parent.verticalCenter }
+                    PlainLabel { text: chapterRow.title; anchors.verticalCenter: parent.verticalCenter; elide: Text.ElideRight; wrapMode: Text.NoWrap }
                 }
             }
         }

@@ -20,7 +20,7 @@ Item {
     required property int promptFont
     required property int bodyFont
     required property int downloadFont
-    required property bool selected
+    property bool selected: false
 
     // Where the text column starts: beside a square icon as high as the row.
     readonly property int myX: height + 10
@@ -57,7 +57,7 @@ Item {
             id: listimage
             anchors.fill: parent
             source: row.icon
-            sourceSize: Qt.size(192, 192)
+            sourceSize { width: 192; height: 192 }
             fillMode: Image.PreserveAspectFit
             Accessible.ignored: true
         }

@@ -19,26 +19,15 @@ Rectangle {
         anchors.margins: Theme.gap
         clip: true
         spacing: 8
-        model: view.list.rows
+        model: view.list.model
         // A screen reader only sees the rows that exist: it scrolls with the bar's actions.
         ScrollBar.vertical: ScrollBar {
             policy: ScrollBar.AsNeeded
             Accessible.name: qsTr("Scroll downloaded podcasts")
         }
         delegate: BookmarkListRenderer {
-            required property var modelData
             width: ListView.view.width - 8
             selected: index === view.list.selectedIndex
-            shownTitle: modelData.shownTitle
-            mypubDateFormatted: modelData.mypubDateFormatted
-            icon: modelData.icon
-            locallabel: modelData.locallabel
-            rowName: modelData.rowName
-            playName: modelData.playName
-            deleteName: modelData.deleteName
-            promptFont: modelData.PromptFont
-            bodyFont: modelData.BodyFont
-            downloadFont: modelData.DownloadFont
         }
     }
 }

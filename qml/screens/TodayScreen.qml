@@ -28,11 +28,10 @@ Item {
                 radius: Theme.radius
                 color: Theme.raised
                 clip: true
-                onHeightChanged: screen.today.titleborder.height = height
                 // The today download fills the title box from below as it progresses.
                 Rectangle {
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                    height: Math.min(parent.height, Math.max(0, screen.today.todaydownloadbar.height))
+                    height: parent.height * Math.min(1, Math.max(0, screen.today.todaydownloadbar.fraction))
                     visible: screen.today.todaydownloadbar.visible
                     color: Theme.accentDark
                     opacity: 0.45
@@ -45,7 +44,7 @@ Item {
                     spacing: Theme.gap
                     Image {
                         source: "qrc:/qt/qml/Corvane/icons/dbdPic.svg"
-                        sourceSize: Qt.size(88, 88)
+                        sourceSize { width: 88; height: 88 }
                         Accessible.ignored: true
                     }
                     Column {
@@ -60,7 +59,7 @@ Item {
                         }
                         PlainLabel {
                             width: parent.width
-                            text: screen.today.playlabel3.text
+                            text: screen.today.playlabel3.shownText
                             font.pixelSize: Theme.size(screen.fonts.TodayTitleFont, 22)
                             font.bold: true
                         }
@@ -100,12 +99,9 @@ Item {
 
             PlainLabel {
                 width: parent.width
-                // Escaped in C++ but for its paragraph breaks: nothing from the feed can fetch or link.
-                textFormat: Text.StyledText
-                text: screen.today.todayDescription.paragraphs
+                text: screen.today.todayDescription.shownText
                 font.pixelSize: Theme.size(screen.fonts.BodyFont, 16)
                 lineHeight: 1.15
-                Accessible.name: screen.today.todayDescription.text
             }
         }
     }

@@ -2,17 +2,19 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Corvane
 
-// One tab of the tab bar, bound to its tab control. Presses go to `activated`;
-// the look follows the control's mode, which the logic sets.
+// One tab of the tab bar, bound to its tab control. A press runs the tab's
+// own operation; the look follows the control's mode, which the logic sets.
 Rectangle {
     id: tab
     required property TabModel model
-    signal activated()
+    function activated() { model.activate() }
 
     readonly property bool selected: model.mode === "selected"
     color: selected ? Theme.raised : "transparent"
     radius: Theme.radius
     opacity: model.enabled ? 1 : 0.4
+    // A screen reader reads a tab that cannot be pressed as disabled.
+    enabled: model.enabled
     visible: model.visible
 
     activeFocusOnTab: true
@@ -31,7 +33,7 @@ Rectangle {
         Image {
             anchors.horizontalCenter: parent.horizontalCenter
             source: "qrc:/qt/qml/Corvane/" + tab.model.icon
-            sourceSize: Qt.size(24, 24)
+            sourceSize { width: 24; height: 24 }
             opacity: tab.selected ? 1 : 0.75
             Accessible.ignored: true
         }

@@ -10,7 +10,7 @@ Rectangle {
         anchors.fill: parent
         source: "qrc:/qt/qml/Corvane/icons/splash.svg"
         fillMode: Image.Stretch
-        sourceSize: Qt.size(parent.width, parent.height)
+        sourceSize { width: parent.width; height: parent.height }
     }
     MouseArea { anchors.fill: parent } // nothing below reacts while it shows
 }

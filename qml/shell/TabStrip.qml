@@ -2,11 +2,10 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Corvane
 
-// The row of six tabs. Each press is forwarded to the operation behind it.
+// The row of six tabs. Each tab carries the operation behind it.
 Rectangle {
     id: strip
     required property ShellModel shell
-    signal tabActivated(int index)
     color: Theme.panel
     implicitHeight: 62
     Accessible.role: Accessible.PageTabList
@@ -19,11 +18,9 @@ Rectangle {
             model: [strip.shell.but1, strip.shell.but2, strip.shell.but3, strip.shell.but4, strip.shell.but5, strip.shell.but6]
             delegate: AppTab {
                 required property TabModel modelData
-                required property int index
                 model: modelData
                 width: (strip.width - 8) / 6
                 height: strip.height - 8
-                onActivated: strip.tabActivated(index)
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "app/CORVANE_Radio_a.h"
 
+#include "catalogue/BookmarkListRows.h"
+#include "events/EventNames.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/Screen.h"
@@ -15,10 +17,15 @@ CORVANE_Radio_a::CORVANE_Radio_a(Platform& platform, Config config, QObject* par
       m_platform(platform),
       m_config(std::move(config)),
       m_datamanager(std::make_unique<datamanager>(platform.storage, platform.openDatabase)),
-      m_downloadmanager(std::make_unique<downloadmanager>(platform.downloader, platform.storage, platform.clock))
+      m_downloadmanager(std::make_unique<downloadmanager>(platform.downloader, platform.storage, platform.clock)),
+      m_account(platform.clock, *this)
 {
     m_player = new SoundPlayer(SoundPlayer::Services{platform.clock, platform.audioSources, platform.audioOutput, platform.screen},
                                *this, this);
+    m_catalogue->bookmarkList()->setRoles(bookmarkListRoles());
+    buildScreenTable();
+    m_datamanager->addEventListener(Events::bookmarksRead, this, &CORVANE_Radio_a::enableDownloadedTab);
+    m_shell->but2()->setAction([this] { shiftSettings(); });
     m_splashTimer = m_platform.clock.createTimer(false, [this] { m_shell->splash()->hide(); });
     m_splashTimer->start(kSplashMs);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "account/MemberAccount.h"
 #include "app/Config.h"
-#include "account/AccountState.h"
 #include "app/ShellState.h"
-#include "catalogue/CatalogueState.h"
+#include "catalogue/CatalogueLists.h"
+#include "catalogue/ScreenTable.h"
+#include "catalogue/Tickerish_Text.h"
 #include "controls/CatalogueControls.h"
 #include "controls/FontSizes.h"
 #include "controls/PlayerPanelControls.h"
@@ -11,8 +13,10 @@
 #include "controls/ShellControls.h"
 #include "controls/TodayControls.h"
 #include "episodes/EpisodeState.h"
+#include "player/PlayerChapters.h"
+#include "player/PlayerSpeed.h"
+#include "player/SleepTimer.h"
 #include "player/SoundPlayer.h"
-#include "player/PlayerScreenState.h"
 #include "player/SoundPlayerHost.h"
 #include "storage/DownloadState.h"
 
@@ -27,9 +31,11 @@ class datamanager;
 class downloadmanager;
 struct BookmarkRow;
 
-// The application object: the window's logic and its view model. Its
-// operations are defined in the folder of the subsystem they belong to.
-class CORVANE_Radio_a : public QObject, public SoundPlayerHost
+// The application object: the window's logic and its view model. It holds
+// the application's own state; each subsystem is a class of its own folder
+// that sees the application through a small host interface, and the
+// operations named on the application forward to it.
+class CORVANE_Radio_a : public QObject, public SoundPlayerHost, public MemberAccountHost
 {
     Q_OBJECT
     Q_PROPERTY(ShellControls* shell READ shell CONSTANT)
@@ -58,20 +64,24 @@ public:
     [[nodiscard]] SoundPlayer* player() const { return m_player; }
     [[nodiscard]] QString screenMode() const { return m_state.screenMode; }
     [[nodiscard]] const Config& config() const { return m_config; }
-    // The fields of the application object, grouped by subsystem; tests and
-    // the later subsystems read and set them directly.
+    // The application's own fields, grouped; tests read and set them directly.
     [[nodiscard]] const ShellState& state() const { return m_state; }
     [[nodiscard]] ShellState& state() { return m_state; }
     [[nodiscard]] const EpisodeState& episodes() const { return m_episodes; }
     [[nodiscard]] const DownloadState& downloads() const { return m_downloads; }
-    [[nodiscard]] PlayerScreenState& playerScreen() { return m_playerScreen; }
-    [[nodiscard]] AccountState& account() { return m_account; }
-    [[nodiscard]] CatalogueState& catalogueState() { return m_catalogueState; }
     [[nodiscard]] datamanager& database() const { return *m_datamanager; }
     [[nodiscard]] downloadmanager& downloadManager() const { return *m_downloadmanager; }
+    // The subsystems.
+    [[nodiscard]] MemberAccount& account() { return m_account; }
+    [[nodiscard]] CatalogueLists& lists() { return m_lists; }
+    [[nodiscard]] const ScreenTable& screens() const { return m_screens; }
+    [[nodiscard]] Tickerish_Text& ticker2() { return m_ticker2; }
+    [[nodiscard]] PlayerChapters& chapters() { return m_chapters; }
+    [[nodiscard]] PlayerSpeed& speed() { return m_speed; }
+    [[nodiscard]] SleepTimer& sleep() { return m_sleep; }
 
-    // Start-up (app/startup.cpp). The window calls init when its contents are complete.
-    Q_INVOKABLE void init();
+    // Start-up (app/startup.cpp). init runs once the window's contents are complete.
+    void init();
     void init2();
     void setFonts();
     void setOneReady();
@@ -91,26 +101,24 @@ public:
     void markTab(TabButton* selected);
     // Steps 1 to 5 of every tab's load; false when the tab may not switch now.
     [[nodiscard]] bool switchTab(const QString& mode, TabButton* tab, bool feedTab);
-    Q_INVOKABLE void goBack();
-    Q_INVOKABLE void goBackPlayer();
     // A device key (HardwareKey); true when the app consumed it.
     Q_INVOKABLE bool onKeyDown(int key);
     // A horizontal swipe: 1 to the right, -1 to the left, 0 vertical.
     Q_INVOKABLE void onSwipe(int offset);
+    Q_INVOKABLE void goBackPlayer();
     // The player panel's hide transition starts or ends.
     Q_INVOKABLE void hidePlayer();
     void closePlayerAfterLostConnection();
-    // The member login's dialog and request.
-    void runInputModal();
-    void logUserIn();
 
     // Connectivity (app/connectivity.cpp).
     void loadData(bool wasPlaying);
     void onNetworkChanged();
-    // The member login's check of the stored credentials.
-    void checkFirstRun();
-    // The news ticker with the built-in announcements.
-    void openTicker();
+
+    // The member account (account/).
+    void checkFirstRun() { m_account.checkFirstRun(); }
+    void runInputModal() { m_account.runInputModal(); }
+    void logUserIn() { m_account.logUserIn(); }
+    Q_INVOKABLE void goBack() { m_account.goBack(); }
 
     // The player screen (player/playerScreen.cpp).
     void onLoadReady();
@@ -124,9 +132,9 @@ public:
     void resetPlayer();
     void resetPlayerSoft();
     [[nodiscard]] static QString convertToHHMMSS(double seconds);
-    Q_INVOKABLE void shiftSpeed();
-    Q_INVOKABLE void shiftChapterView();
-    Q_INVOKABLE void shiftSleepView();
+    Q_INVOKABLE void shiftSpeed() { m_speed.shiftSpeed(); }
+    Q_INVOKABLE void shiftChapterView() { m_chapters.shiftChapterView(); }
+    Q_INVOKABLE void shiftSleepView() { m_sleep.shiftSleepView(); }
 
     // Today's programme and the lookup (episodes/today.cpp, episodes/lookup.cpp).
     void todayHandler(const XmlNode& answer);
@@ -154,6 +162,8 @@ public:
     void bmarksRead();
     void servicemarksRead();
     void onMyReRead();
+    // After every read of the bookmarks: the downloaded tab works whenever one is stored.
+    void enableDownloadedTab();
     // The buttons of a downloaded row; index is the row's place in bookmarkList.
     Q_INVOKABLE void playBookmark(int index);
     Q_INVOKABLE void requestDelete(int index);
@@ -167,7 +177,11 @@ public:
     [[nodiscard]] const Control& playerview() const override;
     [[nodiscard]] Control& barMenu() override;
     void loadListeners() override;
-    void checkPlayerList() override;
+    void checkPlayerList() override { m_chapters.checkPlayerList(); }
+
+    // What the member account uses of the application (account/host.cpp).
+    [[nodiscard]] Control& loginview() override;
+    [[nodiscard]] Control& warning2() override;
 
 Q_SIGNALS:
     void screenModeChanged();
@@ -175,6 +189,8 @@ Q_SIGNALS:
     void focusPasswordRequested();
 
 private:
+    // The screens the tabs choose, built once (catalogue/screens.cpp).
+    void buildScreenTable();
     // Steps of the player close sequences (app/navigation.cpp).
     void hidePlayerOverlaysAndControls();
     void stopAndHidePlayer();
@@ -190,6 +206,8 @@ private:
     void setSpeedRating();
     void requestToday();
     void showFailure(const QString& title, const QString& message, const QString& button = QStringLiteral("OK"));
+    // A request has ended: the tabs work again and the busy indicator goes.
+    void endBusy();
     [[nodiscard]] QString copyrightLine() const;
     void setTodayControlByFile();
     void setTodayControl(const QString& state);
@@ -203,6 +221,12 @@ private:
     [[nodiscard]] bool refuseForLowSpace();
     [[nodiscard]] double downloadFraction() const;
     [[nodiscard]] bool networkUp() const;
+    // The download state is clear again; an end of episode that waited for it now runs.
+    void releaseDownload();
+    // A download that failed for good: its state and listeners are released.
+    void endFailedDownload();
+    // The grace period of a download cut off while the network stayed up has run out.
+    void endCutOffDownload();
     // Detach a kind's listeners and put its download control back to its idle look.
     void endTodayDownload();
     void endPlayerDownload();
@@ -213,6 +237,12 @@ private:
     QStringList m_shownBookmarks;
     // The episode of the player download started last: its bookmark goes with its file.
     PodcastRecord m_playerDownload;
+    // The episode ended while a download ran: its end waits for the download.
+    bool m_playEndPending = false;
+    // How long a download cut off by the network waits for a change of
+    // network: the reachability's poll and settling, with room to spare.
+    static constexpr int kCutOffGraceMs = 5000;
+    std::unique_ptr<Timer> m_cutOffTimer;
 
     Platform& m_platform;
     Config m_config;
@@ -225,12 +255,16 @@ private:
     ShellState m_state;
     EpisodeState m_episodes;
     DownloadState m_downloads;
-    CatalogueState m_catalogueState;
     SoundPlayer* m_player = nullptr;
     std::unique_ptr<datamanager> m_datamanager;
     std::unique_ptr<downloadmanager> m_downloadmanager;
     std::unique_ptr<Timer> m_splashTimer;
-    std::unique_ptr<Timer> m_warningTimer;
-    PlayerScreenState m_playerScreen;
-    AccountState m_account;
+
+    MemberAccount m_account;
+    CatalogueLists m_lists{*m_catalogue};
+    ScreenTable m_screens;
+    Tickerish_Text m_ticker2;
+    PlayerChapters m_chapters{*m_playerPanel};
+    PlayerSpeed m_speed{*m_playerPanel->butt1label()};
+    SleepTimer m_sleep;
 };

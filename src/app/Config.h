@@ -39,7 +39,3 @@ struct Config
     [[nodiscard]] QUrl feedUrl(const QString& path) const;
     [[nodiscard]] QUrl memberUrl(const QString& path) const;
 };
-
-// Credentials travel only over https, or over plain http to this machine
-// (the demo publisher and the tests run on loopback).
-[[nodiscard]] bool mayCarryCredentials(const QUrl& url);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/ScreenTable.h"
 #include "platform/DeviceDetails.h"
 
 #include <QString>
@@ -10,11 +11,12 @@
 // The application's own device and screen state, set from start-up on.
 struct ShellState
 {
-    QString thisVersion = QStringLiteral("1.6.1");
+    // The build sets the version.
+    QString thisVersion = QStringLiteral(CORVANE_VERSION);
     bool isConnected = true;
     QString screenMode = QStringLiteral("online");
-    QString mode = QStringLiteral("today");
-    QString lastmode = QStringLiteral("today");
+    QString mode = ScreenModes::today;
+    QString lastmode = ScreenModes::today;
     std::optional<DeviceDetails> details;
     std::optional<int> freeMemory;      // MB
     std::optional<int> deviceSpeedYear;
@@ -22,10 +24,7 @@ struct ShellState
     bool isBusy = false;
     int hold = 0;
     int mastercount = 0;
-    bool firstRun = true;
     bool firstLoad = true;
-    bool userCheckComplete = false;
-    QStringList announcementArray; // the announcements fetched for the ticker
 
     static constexpr int ONE_TIME_NOTIFICATION_ID = 100;
     static constexpr int ONE_TIME_NOTIFICATION_ID2 = 200;

@@ -1,5 +1,7 @@
 #include "app/CORVANE_Radio_a.h"
 
+#include "events/EventNames.h"
+#include "platform/Clock.h"
 #include "platform/DeviceServices.h"
 #include "platform/Platform.h"
 #include "platform/Reachability.h"
@@ -15,7 +17,7 @@ void CORVANE_Radio_a::loadData(bool wasPlaying)
     m_downloadmanager->checkDirectory();
     m_state.isBusy = false;
 
-    if (m_state.lastmode == QStringLiteral("today")) {
+    if (m_state.lastmode == ScreenModes::today) {
         markTab(m_shell->but3());
         m_shell->refreshview()->hide();
         m_catalogue->showOnly();
@@ -35,21 +37,23 @@ void CORVANE_Radio_a::loadData(bool wasPlaying)
 
 void CORVANE_Radio_a::onNetworkChanged()
 {
+    // A download waiting for the network has its answer now.
+    m_cutOffTimer.reset();
     m_shell->refreshview()->hide();
     m_shell->settingsview()->hide();
-    m_shell->but2()->setMode(QStringLiteral("unselected"));
+    m_shell->but2()->setMode(TabMode::unselected);
 
     if (m_platform.device.reachability().isReachable()) {
         setScreenMode(true);
         showLastFeedTab();
         setScreenMode(true);
         rereadBookmarks();
-        if (m_state.firstRun) {
-            if (!m_state.userCheckComplete)
+        if (m_account.state().firstRun) {
+            if (!m_account.state().userCheckComplete)
                 checkFirstRun();
             // No announcement fetched yet: the ticker starts again with the built-in list.
-            if (m_state.announcementArray.isEmpty())
-                openTicker();
+            if (m_ticker2.announcementArray().isEmpty())
+                m_ticker2.openTicker();
         }
         resumeDownload();
         return;
@@ -73,7 +77,7 @@ void CORVANE_Radio_a::showDownloadsOffline()
 {
     markTab(m_shell->but1());
     m_catalogue->showOnly(m_catalogue->bookmarkList());
-    m_datamanager->addEventListener(QStringLiteral("bookmarksRead"), this, &CORVANE_Radio_a::servicemarksRead);
+    m_datamanager->addEventListener(Events::bookmarksRead, this, &CORVANE_Radio_a::servicemarksRead);
     m_datamanager->getBookmarks();
     m_shell->throbber()->hide();
     m_shell->refreshview()->hide();
@@ -81,37 +85,33 @@ void CORVANE_Radio_a::showDownloadsOffline()
 
 void CORVANE_Radio_a::showLastFeedTab()
 {
-    const QString& last = m_state.lastmode;
-    if (last == QStringLiteral("today")) {
-        if (!m_episodes.todayPodcast) {
-            m_shell->throbber()->show();
-            requestToday();
-        }
-        m_state.mode = last;
-        markTab(m_shell->but3());
-        m_shell->refreshview()->hide();
-        m_catalogue->showOnly();
+    const ScreenEntry* screen = m_screens.find(m_state.lastmode);
+    if (!screen)
         return;
+    // A list shows what it already holds; only a missing today's programme is asked for.
+    if (screen->mode == ScreenModes::today && !m_episodes.todayPodcast) {
+        m_shell->throbber()->show();
+        requestToday();
     }
-    // A list shows what it already holds; no feed is asked for here.
-    const std::pair<TabButton*, ListControl*> screen =
-        last == QStringLiteral("daily")      ? std::pair{static_cast<TabButton*>(m_shell->but4()), m_catalogue->dailyList()}
-        : last == QStringLiteral("fireside") ? std::pair{static_cast<TabButton*>(m_shell->but5()), m_catalogue->firesideList()}
-                                             : std::pair{static_cast<TabButton*>(m_shell->but6()), m_catalogue->archiveList()};
-    m_state.mode = last;
-    markTab(screen.first);
+    m_state.mode = screen->mode;
+    markTab(screen->tab);
     m_shell->refreshview()->hide();
-    m_catalogue->showOnly(screen.second);
+    m_catalogue->showOnly(screen->list);
 }
 
 void CORVANE_Radio_a::resumeDownload()
 {
     if (!m_downloads.downloadInProgress)
         return;
-    if (m_downloads.downloadType == QStringLiteral("today")) {
-        // From the beginning, with its free-space check.
+    if (m_downloads.downloadType == DownloadType::today) {
+        // From the beginning, with its free-space check; a refused restart ends the download.
         downloadToday();
-    } else if (m_downloads.downloadType == QStringLiteral("player")) {
+        if (!m_downloadmanager->downloading()) {
+            m_state.isBusy = false;
+            releaseDownload();
+            endTodayDownload();
+        }
+    } else if (m_downloads.downloadType == DownloadType::player) {
         resetDownloadState();
         if (m_shell->playerview()->visible())
             downloadThis();
@@ -120,18 +120,11 @@ void CORVANE_Radio_a::resumeDownload()
 
 void CORVANE_Radio_a::resetDownloadState()
 {
+    // A transfer that lived through the outage would write a file no bookmark lists.
+    m_downloadmanager->cancel();
     m_state.isBusy = false;
-    m_downloads = DownloadState{};
+    releaseDownload();
     endPlayerDownload();
     m_playerPanel->downloadarea()->show();
 }
 
-void CORVANE_Radio_a::checkFirstRun()
-{
-    // The member login checks the stored credentials here.
-}
-
-void CORVANE_Radio_a::openTicker()
-{
-    // The news ticker starts its built-in announcements here.
-}

@@ -1,30 +1,22 @@
 #include "app/CORVANE_Radio_a.h"
 
-#include "platform/Clock.h"
-#include "platform/Platform.h"
-
-namespace {
-const QString kSelected = QStringLiteral("selected");
-const QString kUnselected = QStringLiteral("unselected");
-constexpr int kWarningMs = 3000;
-} // namespace
 
 void CORVANE_Radio_a::shiftSettings()
 {
     // The settings panel opens and closes whatever else is going on.
     m_shell->refreshview()->hide();
     if (m_shell->settingsview()->visible()) {
-        m_shell->but2()->setMode(kUnselected);
+        m_shell->but2()->setMode(TabMode::unselected);
         m_shell->settingsview()->hide();
     } else {
-        m_shell->but2()->setMode(kSelected);
+        m_shell->but2()->setMode(TabMode::selected);
         m_shell->settingsview()->show();
     }
 }
 
 void CORVANE_Radio_a::clearPanels()
 {
-    m_shell->but2()->setMode(kUnselected);
+    m_shell->but2()->setMode(TabMode::unselected);
     m_shell->refreshview()->hide();
     m_shell->settingsview()->hide();
 }
@@ -32,18 +24,16 @@ void CORVANE_Radio_a::clearPanels()
 void CORVANE_Radio_a::markTab(TabButton* selected)
 {
     for (TabButton* tab : m_shell->tabs())
-        tab->setMode(tab == selected ? kSelected : kUnselected);
+        tab->setMode(tab == selected ? TabMode::selected : TabMode::unselected);
 }
 
 bool CORVANE_Radio_a::switchTab(const QString& mode, TabButton* tab, bool feedTab)
 {
-    // The panels close even when nothing else may change.
-    m_shell->refreshview()->hide();
-    m_shell->settingsview()->hide();
+    // The panels close, with their tab's mark, even when nothing else may change.
+    clearPanels();
     if (m_state.isBusy || m_downloads.isDownloading)
         return false;
     m_state.isBusy = true;
-    clearPanels();
     if (feedTab)
         m_shell->throbber()->show();
     m_state.mode = mode;
@@ -53,26 +43,12 @@ bool CORVANE_Radio_a::switchTab(const QString& mode, TabButton* tab, bool feedTa
     return true;
 }
 
-void CORVANE_Radio_a::goBack()
-{
-    if (!m_account.uname.isEmpty() && !m_account.pword.isEmpty() && m_account.iscurrent != QStringLiteral("n")) {
-        m_shell->loginview()->hide();
-        return;
-    }
-    m_shell->warning2()->show();
-    m_warningTimer = m_platform.clock.createTimer(false, [this] {
-        m_shell->warning2()->hide();
-        runInputModal();
-    });
-    m_warningTimer->start(kWarningMs);
-}
-
 void CORVANE_Radio_a::hidePlayerOverlaysAndControls()
 {
     m_playerPanel->sleepview()->hide();
     m_playerPanel->chapterview()->hide();
     SoundPlayerControls& c = *m_player->controls();
-    c.bar()->setWidth(0);
+    c.bar()->setFraction(0);
     c.bar()->hide();
     c.slide()->setEnabled(false);
     c.slide()->hide();
@@ -102,7 +78,7 @@ void CORVANE_Radio_a::goBackPlayer()
     stopMusic();
     hidePlayerOverlaysAndControls();
     stopAndHidePlayer();
-    m_player->controls()->bar()->setWidth(0);
+    m_player->controls()->bar()->setFraction(0);
     m_player->controls()->bar()->hide();
     loadData(false);
 }
@@ -156,7 +132,7 @@ void CORVANE_Radio_a::onSwipe(int offset)
         } else if (offset > 0 && !m_downloads.isDownloading) {
             // loadData runs while the panel is still shown.
             m_player->pause();
-            m_player->controls()->bar()->setWidth(0);
+            m_player->controls()->bar()->setFraction(0);
             m_player->controls()->bar()->hide();
             hidePlayerOverlaysAndControls();
             loadData(false);
@@ -174,12 +150,3 @@ void CORVANE_Radio_a::hidePlayer()
     m_playerPanel->barMenu()->hide();
 }
 
-void CORVANE_Radio_a::runInputModal()
-{
-    // The member login shows its credentials dialog here.
-}
-
-void CORVANE_Radio_a::logUserIn()
-{
-    // The member login sends its request here.
-}

@@ -1,5 +1,7 @@
 #include "app/CORVANE_Radio_a.h"
 
+#include "events/EventNames.h"
+#include "platform/AppStorage.h"
 #include "platform/Clock.h"
 #include "platform/DeviceServices.h"
 #include "platform/Dialogs.h"
@@ -9,10 +11,7 @@
 #include "platform/Screen.h"
 #include "storage/datamanager.h"
 
-#include "platform/AppStorage.h"
-
 #include <QDateTime>
-
 
 #include <cmath>
 
@@ -21,11 +20,6 @@ namespace {
 constexpr qint64 kWeekMs = 7LL * 24 * 60 * 60 * 1000;
 constexpr double kVibration = 0.5;
 
-
-int roundUp(double value)
-{
-    return int(std::ceil(value));
-}
 
 // Bytes to whole megabytes, halves upward.
 int megabytes(qint64 bytes)
@@ -45,7 +39,7 @@ QString offlineDescriptionText()
 void CORVANE_Radio_a::init()
 {
     m_shell->offlineDescription()->setText(offlineDescriptionText());
-    openTicker();
+    m_ticker2.openTicker();
     m_state.isBusy = true;
     m_shell->throbber()->show();
 
@@ -85,19 +79,23 @@ void CORVANE_Radio_a::init()
         notifications.cancel(ShellState::ONE_TIME_NOTIFICATION_ID2);
 
         m_state.details = device.details();
-        m_state.freeMemory = megabytes(m_state.details->availableMemoryBytes);
+        // A figure the machine does not give is not low.
+        if (m_state.details->availableMemoryBytes)
+            m_state.freeMemory = megabytes(*m_state.details->availableMemoryBytes);
         m_state.deviceSpeedYear = m_state.details->yearClass;
-        if (*m_state.freeMemory < 2) {
+        if (m_state.freeMemory && *m_state.freeMemory < 2) {
             const QString mb = QString::number(*m_state.freeMemory);
             m_shell->danger()->setText(QStringLiteral("You only have ") + mb
                                        + QStringLiteral("mb of memory available which may be insufficient to stream large "
                                                         "podcasts. Please close other apps to free up memory and try again. "
                                                         "You may close this app now."));
             m_shell->downcover()->show();
-            showFailure(QStringLiteral("Low Memory!"),
-                        QStringLiteral("You only have ") + mb
-                            + QStringLiteral("mb of memory available. Please close other apps to free up memory and try again."),
-                        QStringLiteral("QUIT"));
+            device.vibrate(kVibration);
+            device.dialogs().showConfirm(
+                QStringLiteral("Low Memory!"),
+                QStringLiteral("You only have ") + mb
+                    + QStringLiteral("mb of memory available. Please close other apps to free up memory and try again."),
+                QStringLiteral("QUIT"), [this] { m_platform.quit(); });
         }
         setSpeedRating();
     }
@@ -107,28 +105,28 @@ void CORVANE_Radio_a::init()
 void CORVANE_Radio_a::init2()
 {
     if (m_state.isConnected) {
-        m_state.mode = m_state.lastmode = QStringLiteral("today");
+        m_state.mode = m_state.lastmode = ScreenModes::today;
         requestToday();
-        if (m_state.firstRun && !m_state.userCheckComplete)
+        if (m_account.state().firstRun && !m_account.state().userCheckComplete)
             checkFirstRun();
     } else {
         setScreenMode(false);
         markTab(m_shell->but1());
         // The read answers inside the call and hides the throbber, so it shows first.
         m_shell->throbber()->show();
-        m_state.mode = QStringLiteral("bookmark");
+        m_state.mode = ScreenModes::bookmark;
         m_shell->refreshview()->hide();
-        m_datamanager->addEventListener(QStringLiteral("bookmarksRead"), this, &CORVANE_Radio_a::servicemarksRead);
+        m_datamanager->addEventListener(Events::bookmarksRead, this, &CORVANE_Radio_a::servicemarksRead);
         m_datamanager->getBookmarks();
     }
     m_datamanager->getGUIDs();
     m_shell->settingsview()->setX(m_platform.screen.resolution().width() + 200);
     m_shell->playerview()->hide();
-    m_datamanager->addEventListener(QStringLiteral("settingsRead"), this, &CORVANE_Radio_a::loadSettings);
+    m_datamanager->addEventListener(Events::settingsRead, this, &CORVANE_Radio_a::loadSettings);
     m_datamanager->readSettings();
     // An offline start ends on the downloaded list, with only its tab marked.
     if (m_state.isConnected)
-        m_shell->but3()->setMode(QStringLiteral("selected"));
+        m_shell->but3()->setMode(TabMode::selected);
     setFonts();
     reportReplacedDatabase();
 }
@@ -146,7 +144,6 @@ void CORVANE_Radio_a::setSpeedRating()
     if (m_state.speedRating == QStringLiteral("low")) {
         m_player->setSimpleplayer(true);
         m_playerPanel->speedlabel()->hide();
-        m_playerPanel->speedlabel()->setWidth(-1);
         m_settings->settinggroup3()->hide();
     }
     const QString logo = QStringLiteral("qrc:/qt/qml/Corvane/icons/logo.svg");
@@ -157,18 +154,18 @@ void CORVANE_Radio_a::setSpeedRating()
 void CORVANE_Radio_a::setFonts()
 {
     const double h = m_platform.screen.resolution().height();
-    m_fonts->setTitlefont(roundUp(h / 37));
-    m_fonts->setUserbodyfont(roundUp(h / 48));
-    m_fonts->setSubfont(roundUp(h / 48));
-    m_fonts->setCorvaneTitleFont(roundUp(h / 30));
-    m_fonts->setTodayTitleFont(roundUp(h / 31));
-    m_fonts->setBoxTitleFont(roundUp(h / 37));
-    m_fonts->setPromptFont(roundUp(h / 44));
-    m_fonts->setBodyFont(roundUp(h / 44));
-    m_fonts->setBoxInfoFont(roundUp(h / 16));
-    m_fonts->setDownloadFont(roundUp(h / 60));
+    m_fonts->setTitlefont(fontSize(h, 37));
+    m_fonts->setUserbodyfont(fontSize(h, 48));
+    m_fonts->setSubfont(fontSize(h, 48));
+    m_fonts->setCorvaneTitleFont(fontSize(h, 30));
+    m_fonts->setTodayTitleFont(fontSize(h, 31));
+    m_fonts->setBoxTitleFont(fontSize(h, 37));
+    m_fonts->setPromptFont(fontSize(h, 44));
+    m_fonts->setBodyFont(fontSize(h, 44));
+    m_fonts->setBoxInfoFont(fontSize(h, 16));
+    m_fonts->setDownloadFont(fontSize(h, 60));
     for (TabButton* tab : m_shell->tabs())
-        tab->setPromptFont(roundUp(h / 44));
+        tab->setPromptFont(fontSize(h, 44));
     m_shell->footer()->setText(copyrightLine());
     m_shell->footer()->setFontSize(m_fonts->userbodyfont() - 6);
 }
@@ -229,6 +226,12 @@ void CORVANE_Radio_a::setScreenMode(bool connected)
         return;
     m_state.screenMode = mode;
     Q_EMIT screenModeChanged();
+}
+
+void CORVANE_Radio_a::endBusy()
+{
+    m_state.isBusy = false;
+    m_shell->throbber()->hide();
 }
 
 void CORVANE_Radio_a::showFailure(const QString& title, const QString& message, const QString& button)

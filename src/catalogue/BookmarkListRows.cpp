@@ -1,20 +1,15 @@
 #include "catalogue/BookmarkListRows.h"
 
 #include "catalogue/RowText.h"
+#include "controls/FontSizes.h"
+#include "episodes/ProgrammeIcon.h"
 
 #include <QVariantMap>
-
-#include <cmath>
 
 namespace {
 
 // Long enough for two lines of the row at its prompt size.
 constexpr qsizetype kShownTitleLength = 70;
-
-int fontFor(int screenHeight, int divisor)
-{
-    return int(std::ceil(double(screenHeight) / divisor));
-}
 
 QVariantMap bookmarkListRow(const BookmarkEntry& b, int screenHeight)
 {
@@ -25,16 +20,15 @@ QVariantMap bookmarkListRow(const BookmarkEntry& b, int screenHeight)
         {QStringLiteral("maintitle"), b.maintitle},
         {QStringLiteral("pubDateFormatted"), b.pubDateFormatted},
         {QStringLiteral("durationFormatted"), b.durationFormatted},
-        {QStringLiteral("PromptFont"), fontFor(screenHeight, 40)},
-        {QStringLiteral("BodyFont"), fontFor(screenHeight, 51)},
-        {QStringLiteral("DownloadFont"), fontFor(screenHeight, 74)},
+        {QStringLiteral("promptFont"), fontSize(screenHeight, 40)},
+        {QStringLiteral("bodyFont"), fontSize(screenHeight, 51)},
+        {QStringLiteral("downloadFont"), fontSize(screenHeight, 74)},
         {QStringLiteral("locallabel"), b.durationFormatted},
     };
     // A bookmark without a title leaves the icon, the title and the date unset.
     QString myTitle, spoken, icon, date;
     if (!b.title.isEmpty()) {
-        icon = b.maintitle == QStringLiteral("Daybreak Dispatch") ? QStringLiteral("qrc:/qt/qml/Corvane/icons/dbdPic.svg")
-                                                                  : QStringLiteral("qrc:/qt/qml/Corvane/icons/firesidePic.svg");
+        icon = programmeIcon(b.maintitle);
         date = b.pubDateFormatted;
         myTitle = RowText::halveDoubleSpaces(b.title);
         spoken = RowText::removeExtraSpaces(RowText::removeCarriageReturns(myTitle));
@@ -52,6 +46,16 @@ QVariantMap bookmarkListRow(const BookmarkEntry& b, int screenHeight)
 }
 
 } // namespace
+
+QStringList bookmarkListRoles()
+{
+    return {QStringLiteral("id"),        QStringLiteral("guid"),          QStringLiteral("title"),
+            QStringLiteral("maintitle"), QStringLiteral("pubDateFormatted"), QStringLiteral("durationFormatted"),
+            QStringLiteral("promptFont"), QStringLiteral("bodyFont"),      QStringLiteral("downloadFont"),
+            QStringLiteral("locallabel"), QStringLiteral("icon"),          QStringLiteral("mypubDateFormatted"),
+            QStringLiteral("myTitle"),   QStringLiteral("shownTitle"),    QStringLiteral("rowName"),
+            QStringLiteral("playName"),  QStringLiteral("deleteName")};
+}
 
 QVariantList bookmarkListRows(const QList<BookmarkEntry>& bookmarks, int screenHeight)
 {

@@ -3,13 +3,16 @@
 #include "storage/BookmarkEntry.h"
 
 #include <QList>
+#include <QStringList>
 #include <QVariantList>
 
+// The roles of a row of the downloaded list, the keys of each row below.
+[[nodiscard]] QStringList bookmarkListRoles();
 // The rows of the downloaded list, one finished map per bookmark in its order:
 // the stored fields the row passes on (id, guid, title, maintitle,
 // pubDateFormatted, durationFormatted) and what the row shows, worked out once
 // as the row is made: myTitle, shownTitle, mypubDateFormatted, icon,
 // locallabel, the names a screen reader reads (rowName, playName,
-// deleteName) and the row's font sizes PromptFont, BodyFont and DownloadFont
+// deleteName) and the row's font sizes promptFont, bodyFont and downloadFont (PromptFont, BodyFont and DownloadFont of the row)
 // for a screen this many pixels high.
 [[nodiscard]] QVariantList bookmarkListRows(const QList<BookmarkEntry>& bookmarks, int screenHeight);

@@ -2,6 +2,11 @@
 
 #include <QVariantMap>
 
+QStringList catalogueRowRoles()
+{
+    return {QStringLiteral("guid"), QStringLiteral("title"), QStringLiteral("maintitle"), QStringLiteral("isDownloaded")};
+}
+
 QVariantList catalogueRows(const QList<CatalogueItem>& items)
 {
     QVariantList rows;

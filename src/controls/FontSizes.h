@@ -4,6 +4,15 @@
 
 #include <QObject>
 
+#include <cmath>
+
+// A font size for a screen this many pixels high: the height divided by the
+// size's own divisor, rounded up.
+[[nodiscard]] inline int fontSize(double screenHeight, int divisor)
+{
+    return int(std::ceil(screenHeight / divisor));
+}
+
 // The font sizes in pixels that start-up derives from the screen height; the
 // layout binds its text sizes to them. 0 until sized.
 class FontSizes : public QObject

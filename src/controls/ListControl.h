@@ -1,16 +1,23 @@
 #pragma once
 
 #include "controls/Control.h"
-
-#include <QVariantList>
+#include "controls/RowModel.h"
 
 // A list of records, one row component per record; selectedIndex -1 is none.
+// The view draws `model`; the logic replaces the rows whole.
 class ListControl : public Control
 {
     Q_OBJECT
-    CORVANE_PROPERTY(QVariantList, rows, setRows);
     CORVANE_PROPERTY(int, selectedIndex, setSelectedIndex) = -1;
+    Q_PROPERTY(RowModel* model READ model CONSTANT)
 
 public:
     using Control::Control;
+    [[nodiscard]] RowModel* model() const { return m_model; }
+    void setRoles(const QStringList& roles) { m_model->setRoles(roles); }
+    void setRows(QVariantList rows) { m_model->setRows(std::move(rows)); }
+    [[nodiscard]] const QVariantList& rows() const { return m_model->rows(); }
+
+private:
+    RowModel* m_model = new RowModel(this);
 };

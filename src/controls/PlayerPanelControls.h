@@ -1,12 +1,12 @@
 #pragma once
 
+#include "controls/BarControl.h"
 #include "controls/Button.h"
 #include "controls/ImageControl.h"
 #include "controls/ListControl.h"
-#include "controls/SliderControl.h"
 
 // The player panel around the sound player: the episode's texts and icon,
-// the position bar, the row of panel buttons, the chapter and sleep views and
+// the total time (the elapsed time is the player's own), the position bar, the row of panel buttons, the chapter and sleep views and
 // the download area of a streamed episode.
 class PlayerPanelControls : public QObject
 {
@@ -16,8 +16,8 @@ class PlayerPanelControls : public QObject
     CORVANE_CONTROL(Label, desc);
     CORVANE_CONTROL(Label, sub);
     CORVANE_CONTROL(Label, tote);
-    CORVANE_CONTROL(Label, elapse);
-    CORVANE_CONTROL(SliderControl, slide);
+    // The position bar; what it shows is the player's position.
+    CORVANE_CONTROL(Control, slide);
     CORVANE_CONTROL(Control, barMenu);
     CORVANE_CONTROL(Control, speedlabel);
     CORVANE_CONTROL(Button, butt1);
@@ -29,14 +29,12 @@ class PlayerPanelControls : public QObject
     CORVANE_CONTROL(Control, downloadarea);
     CORVANE_CONTROL(Button, downbut);
     CORVANE_CONTROL(Label, dlabel);
-    CORVANE_CONTROL(Control, downloadbar);
+    CORVANE_CONTROL(BarControl, downloadbar);
 
 public:
     explicit PlayerPanelControls(QObject* parent = nullptr) : QObject(parent)
     {
-        m_butt1label->setText(QStringLiteral("Speed 1x"));
         m_dlabel->setText(QStringLiteral("DOWNLOAD"));
-        m_downloadbar->setWidth(0);
         for (Control* c : {static_cast<Control*>(m_chapterview), m_sleepview})
             c->hide();
     }

@@ -2,11 +2,18 @@
 
 #include "controls/Control.h"
 
+#include <functional>
+
+namespace TabMode {
+inline const QString selected = QStringLiteral("selected");
+inline const QString unselected = QStringLiteral("unselected");
+} // namespace TabMode
+
 // A tab of the tab bar. `mode` is "selected" or "unselected"; the look follows it.
 class TabButton : public Control
 {
     Q_OBJECT
-    CORVANE_PROPERTY(QString, mode, setMode) = QStringLiteral("unselected");
+    CORVANE_PROPERTY(QString, mode, setMode) = TabMode::unselected;
     CORVANE_PROPERTY(QString, myprompt, setMyprompt);
     CORVANE_PROPERTY(int, PromptFont, setPromptFont) = 0;
     // "text" tabs show their caption; "picture" tabs show a programme picture.
@@ -21,9 +28,17 @@ public:
     }
     [[nodiscard]] QString kind() const { return m_kind; }
     [[nodiscard]] QString icon() const { return m_icon; }
-    [[nodiscard]] bool isSelected() const { return m_mode == QStringLiteral("selected"); }
+    [[nodiscard]] bool isSelected() const { return m_mode == TabMode::selected; }
+    // What a press of the tab does.
+    void setAction(std::function<void()> action) { m_action = std::move(action); }
+    Q_INVOKABLE void activate()
+    {
+        if (m_action)
+            m_action();
+    }
 
 private:
+    std::function<void()> m_action;
     QString m_kind;
     QString m_icon;
 };

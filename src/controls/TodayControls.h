@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/BarControl.h"
 #include "controls/Button.h"
 
 // The today screen: today's title and description, the play button with its
@@ -14,16 +15,14 @@ class TodayControls : public QObject
     CORVANE_CONTROL(Button, tdownbut);
     CORVANE_CONTROL(Label, tdlabel);
     CORVANE_CONTROL(Control, tdownloadbar);
-    CORVANE_CONTROL(Control, todaydownloadbar);
-    CORVANE_CONTROL(Control, titleborder);
+    CORVANE_CONTROL(BarControl, todaydownloadbar);
 
 public:
     explicit TodayControls(QObject* parent = nullptr) : QObject(parent)
     {
         // Until today's feed has been handled there is nothing to play or download.
         for (Control* c : {static_cast<Control*>(m_playTodayButton), m_buttonback, static_cast<Control*>(m_tdownbut),
-                           m_tdownloadbar, m_todaydownloadbar})
+                           m_tdownloadbar, static_cast<Control*>(m_todaydownloadbar)})
             c->hide();
-        m_todaydownloadbar->setHeight(0);
     }
 };

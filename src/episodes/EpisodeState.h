@@ -1,12 +1,16 @@
 #pragma once
 
-#include "episodes/ChapterEntry.h"
 #include "episodes/PodcastRecord.h"
 
-#include <QList>
 #include <QString>
 
 #include <optional>
+
+// How an episode asked for by its GUID is to be opened.
+namespace PlayMode {
+inline const QString play = QStringLiteral("play");
+inline const QString playanddown = QStringLiteral("playanddown");
+} // namespace PlayMode
 
 // Today's programme and the episode being opened.
 struct EpisodeState
@@ -14,8 +18,9 @@ struct EpisodeState
     QString todayGUID;
     QString currentGUID;
     QString currentGUIDURL;
-    QString playMode = QStringLiteral("play");
+    QString playMode = PlayMode::play;
     PodcastRecord chosenPodcast;
     std::optional<PodcastRecord> todayPodcast; // from the first today feed with an item on
-    QList<ChapterEntry> chapterArray;
+    // The open episode's picture address.
+    QString picurl;
 };

@@ -91,11 +91,26 @@ PodcastRecord recordFromBookmark(const BookmarkRow& row)
     });
 }
 
+namespace {
+
+// A bookmark without a title is deleted at the next read and its file left
+// unlisted: a title the text rule empties gives way to the programme and date.
+QString storedTitle(const PodcastRecord& record)
+{
+    const QString title = replace_forbidden(record.mytitle());
+    if (!title.trimmed().isEmpty())
+        return title;
+    const QString programme = QString(replace_forbidden(record.mymaintitle()) + u' ' + record.mypubDateFormatted()).trimmed();
+    return programme.isEmpty() ? record.myguid() : programme;
+}
+
+} // namespace
+
 BookmarkRow bookmarkFromRecord(const PodcastRecord& record)
 {
     return {
         .guid = record.myguid(),
-        .title = replace_forbidden(record.mytitle()),
+        .title = storedTitle(record),
         .maintitle = replace_forbidden(record.mymaintitle()),
         .description = replace_forbidden(record.mydescription()),
         .duration = record.myduration(),

@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueRows.h"
 #include "episodes/RecordBuilding.h"
+#include "events/EventNames.h"
 #include "platform/HttpClient.h"
 #include "platform/Platform.h"
 #include "platform/XmlNode.h"
@@ -24,14 +25,14 @@ bool isLookupSegment(const QString& guid)
 void CORVANE_Radio_a::requestPlay(const XmlNode& item)
 {
     m_state.isBusy = true;
-    m_episodes.playMode = QStringLiteral("play");
+    m_episodes.playMode = PlayMode::play;
     lookUp(item.child(u"guid").text());
 }
 
 void CORVANE_Radio_a::requestDownload(const XmlNode& item)
 {
     m_state.isBusy = true;
-    m_episodes.playMode = QStringLiteral("playanddown");
+    m_episodes.playMode = PlayMode::playanddown;
     lookUp(item.child(u"guid").text());
 }
 
@@ -65,8 +66,7 @@ void CORVANE_Radio_a::loadGUID()
         QUrl(m_episodes.currentGUIDURL, QUrl::StrictMode), [this](const XmlNode& root) { guidHandler(root); },
         [this](const HttpFailure&) {
             // Nothing opens; the tabs must not stay blocked.
-            m_state.isBusy = false;
-            m_shell->throbber()->hide();
+            endBusy();
         });
 }
 
@@ -74,16 +74,15 @@ void CORVANE_Radio_a::guidHandler(const XmlNode& answer)
 {
     const XmlNode channel = answer.child(u"channel");
     if (answer.name() != QStringLiteral("rss") || channel.isNull()) {
-        m_state.isBusy = false;
-        m_shell->throbber()->hide();
+        endBusy();
         return;
     }
     const QList<XmlNode> items = channel.children(u"item");
     if (!items.isEmpty()) {
         const XmlNode& item = items.first();
-        const QString forceDownload = m_episodes.playMode == QStringLiteral("play") ? QStringLiteral("false") : QStringLiteral("true");
+        const QString forceDownload = m_episodes.playMode == PlayMode::play ? QStringLiteral("false") : QStringLiteral("true");
         m_episodes.currentGUID = item.child(u"guid").text();
-        m_episodes.chapterArray.clear();
+        m_chapters.setChapterArray({});
         if (feedChapters(item).size() >= 2) {
             m_episodes.chosenPodcast = recordFromLookupItem(channel, item, forceDownload);
             m_player->setIsLocal(false);
@@ -104,35 +103,32 @@ void CORVANE_Radio_a::guidHandler(const XmlNode& answer)
 
 void CORVANE_Radio_a::takeNotPlayablePath()
 {
-    const QString& mode = m_state.mode;
-    const auto dropSelected = [this](QList<CatalogueItem>& array, int index, ListControl* list) {
-        if (index >= 0 && index < array.size())
-            array.removeAt(index);
-        list->setRows(catalogueRows(array));
-        list->setSelectedIndex(-1);
-        rereadBookmarks();
-        m_shell->throbber()->hide();
-    };
-    if (mode == QStringLiteral("today")) {
+    const ScreenEntry* screen = m_screens.find(m_state.mode);
+    if (screen && screen->mode == ScreenModes::today) {
         m_shell->refreshview()->hide();
-        m_shell->but3()->setMode(QStringLiteral("selected"));
+        screen->tab->setMode(TabMode::selected);
         m_catalogue->showOnly();
         m_shell->throbber()->hide();
         rereadBookmarks();
-    } else if (mode == QStringLiteral("bookmark")) {
+    } else if (screen && screen->mode == ScreenModes::bookmark) {
+        // The lookup that led here is over: the list may load again.
+        m_state.isBusy = false;
         loadBookMarks();
-    } else if (mode == QStringLiteral("fireside")) {
-        dropSelected(m_catalogueState.firesideArray, m_catalogueState.lastSelectedFiresideIndex, m_catalogue->firesideList());
-    } else if (mode == QStringLiteral("archive")) {
-        dropSelected(m_catalogueState.archiveArray, m_catalogueState.lastSelectedArchiveIndex, m_catalogue->archiveList());
-    } else if (mode == QStringLiteral("daily")) {
-        dropSelected(m_catalogueState.weekdayArray, m_catalogueState.lastSelectedDailyIndex, m_catalogue->dailyList());
+    } else if (screen) {
+        // A catalogue list drops the row that cannot be played.
+        const int index = *screen->lastSelectedIndex;
+        if (index >= 0 && index < screen->items->size())
+            screen->items->removeAt(index);
+        screen->list->setRows(catalogueRows(*screen->items));
+        screen->list->setSelectedIndex(-1);
+        rereadBookmarks();
+        m_shell->throbber()->hide();
     }
     m_datamanager->getGUIDs();
 }
 
 void CORVANE_Radio_a::rereadBookmarks()
 {
-    m_datamanager->addEventListener(QStringLiteral("bookmarksRead"), this, &CORVANE_Radio_a::onMyReRead);
+    m_datamanager->addEventListener(Events::bookmarksRead, this, &CORVANE_Radio_a::onMyReRead);
     m_datamanager->getBookmarks();
 }

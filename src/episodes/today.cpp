@@ -2,6 +2,7 @@
 
 #include "episodes/RecordBuilding.h"
 #include "episodes/TextRules.h"
+#include "events/EventNames.h"
 #include "platform/HttpClient.h"
 #include "platform/Platform.h"
 #include "platform/XmlNode.h"
@@ -13,8 +14,7 @@ void CORVANE_Radio_a::requestToday()
         m_config.feedUrl(m_config.todayFeed), [this](const XmlNode& root) { todayHandler(root); },
         [this](const HttpFailure&) {
             // A failed feed must not leave the tabs blocked; the screen keeps what it showed.
-            m_state.isBusy = false;
-            m_shell->throbber()->hide();
+            endBusy();
         });
 }
 
@@ -22,8 +22,7 @@ void CORVANE_Radio_a::todayHandler(const XmlNode& answer)
 {
     const XmlNode channel = answer.child(u"channel");
     if (answer.name() != QStringLiteral("rss") || channel.isNull()) {
-        m_state.isBusy = false;
-        m_shell->throbber()->hide();
+        endBusy();
         return;
     }
     m_shell->footer()->setText(copyrightLine());
@@ -34,18 +33,20 @@ void CORVANE_Radio_a::todayHandler(const XmlNode& answer)
         m_episodes.chosenPodcast = recordFromTodayItem(channel, item, QStringLiteral("false"));
         m_episodes.todayPodcast = recordFromTodayItem(channel, item, QString());
         m_episodes.currentGUID = m_episodes.todayGUID = item.child(u"guid").text();
-        m_episodes.chapterArray.clear();
+        m_chapters.setChapterArray({});
         m_today->todayDescription()->setText(restore_forbidden(item.child(u"description").text()));
         m_today->playlabel3()->setText(restore_forbidden2(item.child(u"title").text()));
 
+        bool autoDownloading = false;
         if (m_settings->adToggle()->on()) {
             if (hasRoomForDownload()) {
                 if (m_state.firstLoad && m_state.isConnected) {
+                    autoDownloading = true;
                     // An automatic download leaves the download state clear: the tabs stay usable.
                     m_downloadmanager->checkDirectory();
-                    m_downloadmanager->addEventListener(QStringLiteral("todaydownloadcomplete"), this, &CORVANE_Radio_a::doTodayFileComplete);
-                    m_downloadmanager->addEventListener(QStringLiteral("downloaderror"), this, &CORVANE_Radio_a::doFileError);
-                    m_downloadmanager->addEventListener(QStringLiteral("ontodayprogress"), this, &CORVANE_Radio_a::doOnTodayProgress);
+                    m_downloadmanager->addEventListener(Events::todaydownloadcomplete, this, &CORVANE_Radio_a::doTodayFileComplete);
+                    m_downloadmanager->addEventListener(Events::downloaderror, this, &CORVANE_Radio_a::doFileError);
+                    m_downloadmanager->addEventListener(Events::ontodayprogress, this, &CORVANE_Radio_a::doOnTodayProgress);
                     m_today->todaydownloadbar()->show();
                     m_shell->footer()->setText(QStringLiteral("Auto Download In Progress!"));
                     m_shell->footer()->setFontSize(m_fonts->userbodyfont() - 6);
@@ -61,27 +62,27 @@ void CORVANE_Radio_a::todayHandler(const XmlNode& answer)
                                            "on disk space. Please free up space to continue downloading or turn off \"Auto "
                                            "Download\" in your settings panel.  "));
             }
-        } else {
+        }
+        // An auto download that did not start leaves the screen as without one: something to press.
+        if (!autoDownloading) {
             setTodayControlByFile();
             m_today->playTodayButton()->show();
         }
     }
 
-    m_state.isBusy = false;
-    m_shell->throbber()->hide();
-    if (m_state.mode == QStringLiteral("today"))
+    endBusy();
+    if (m_state.mode == ScreenModes::today)
         markTab(m_shell->but3());
     m_state.firstLoad = false;
-    m_downloads = DownloadState{};
+    releaseDownload();
 }
 
 void CORVANE_Radio_a::loadToday()
 {
-    if (!switchTab(QStringLiteral("today"), m_shell->but3(), true))
+    if (!switchTab(ScreenModes::today, m_shell->but3(), true))
         return;
     m_catalogue->showOnly();
-    m_state.isBusy = false;
-    m_shell->throbber()->hide();
+    endBusy();
 }
 
 void CORVANE_Radio_a::pressPlayToday()
@@ -93,6 +94,6 @@ void CORVANE_Radio_a::playToday()
 {
     // The tabs stay usable while today's lookup runs.
     m_state.isBusy = false;
-    m_episodes.playMode = QStringLiteral("play");
+    m_episodes.playMode = PlayMode::play;
     lookUp(m_episodes.todayGUID);
 }

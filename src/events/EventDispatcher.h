@@ -37,6 +37,20 @@ public:
         return find(name, makeKey(owner, handler)) != nullptr;
     }
 
+    // For a request whose answer is dispatched inside the call: attaches the
+    // handler for it, makes the request and tells whether the answer came.
+    // When it did not, the handler is detached again.
+    template<class Owner>
+    [[nodiscard]] bool answeredInside(const QString& name, Owner* owner, void (Owner::*handler)(), const std::function<void()>& request)
+    {
+        addEventListener(name, owner, handler);
+        request();
+        if (!hasEventListener(name, owner, handler))
+            return true;
+        removeEventListener(name, owner, handler);
+        return false;
+    }
+
     [[nodiscard]] int listenerCount(const QString& name) const;
 
     void dispatchEvent(const QString& name);

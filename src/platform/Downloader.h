@@ -12,6 +12,7 @@ enum class DownloadFailureKind {
     Stalled,        // no bytes arrived within the stall timeout
     Incomplete,     // the body ended before the length the server announced
     WriteFailed,    // the part file could not be written in full (disk full, no permission, ...)
+    Refused,        // a 2xx answer that is not the whole file as it is: partial, empty, encoded, or not what the file must hold
 };
 
 struct DownloadFailure
@@ -23,6 +24,9 @@ struct DownloadFailure
 // Streams response bodies into files. A transfer writes to a part file of its
 // own beside the final path and renames it over the final path only once the
 // whole body is on disk, so an existing file survives any failed transfer.
+// Only a 200 answer without a content encoding counts (no range is ever asked
+// for), and only a body that is not empty and holds what the file must hold
+// (for this app, audio) replaces the final path.
 // Every handler runs later on the event thread, never inside start() or cancel().
 class Downloader
 {

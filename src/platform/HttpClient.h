@@ -14,9 +14,10 @@ enum class HttpFailureKind {
     UnsupportedUrl, // not an http or https address; no request was made
     Network,        // connection refused or lost, name not resolved, TLS failure, ...
     HttpStatus,     // the server answered with a status outside 2xx
-    Timeout,        // nothing arrived within the transfer timeout
+    Timeout,        // nothing arrived within the transfer timeout, or the answer missed its deadline
     TooLarge,       // the answer exceeded the size limit and was abandoned
     BadDocument,    // the answer is not an acceptable XML document
+    Insecure,       // a form to an address where credentials may not travel; no request was made
 };
 
 struct HttpFailure
@@ -34,6 +35,10 @@ struct HttpFailure
 // Form fields of a POST, sent as application/x-www-form-urlencoded in this order.
 using HttpFormFields = QList<std::pair<QString, QString>>;
 
+// Credentials travel only over https, or over plain http to this machine
+// (the demo publisher and the tests run on loopback).
+[[nodiscard]] bool mayCarryCredentials(const QUrl& url);
+
 // Requests whose answers are XML documents, delivered decoded. Every answer
 // and failure arrives later on the event thread, never inside get() or post();
 // exactly one of the two handlers runs, unless the request is cancelled first.
@@ -47,7 +52,9 @@ public:
     virtual ~HttpClient() = default;
 
     virtual RequestId get(const QUrl& url, AnswerHandler onAnswer, FailureHandler onFailure) = 0;
-    // The fields travel in the body only; they may hold credentials, so they are never logged.
+    // The fields travel in the body only; they may hold credentials, so they are
+    // never logged, go only where mayCarryCredentials() allows (Insecure
+    // otherwise) and follow no redirect (a 3xx answer is an HttpStatus failure).
     virtual RequestId post(const QUrl& url, const HttpFormFields& fields, AnswerHandler onAnswer,
                            FailureHandler onFailure) = 0;
     // After this no handler of the request runs. Unknown or finished ids are ignored.

@@ -15,6 +15,7 @@ class HttpClient;
 class MailComposer;
 class Screen;
 class SecureStore;
+class TimeStretcherFactory;
 
 // The runtime services the logic uses, built by the composition root (the Qt
 // implementations) or by a test (the doubles). The logic holds references
@@ -32,6 +33,7 @@ struct Platform
     Browser& browser;
     AudioSourceFactory& audioSources;
     AudioOutput& audioOutput;
+    TimeStretcherFactory& stretchers;
     DatabaseOpener openDatabase;
     // Ends the application (the sleep timer and the end of a broadcast).
     std::function<void()> quit;

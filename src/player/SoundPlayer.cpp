@@ -1,6 +1,8 @@
 #include "player/SoundPlayer.h"
 
+#include "controls/FontSizes.h"
 #include "controls/ToggleControl.h"
+#include "events/EventNames.h"
 #include "platform/AudioSource.h"
 #include "platform/Clock.h"
 #include "platform/Screen.h"
@@ -13,11 +15,6 @@
 #include <cmath>
 
 namespace {
-
-int fontSize(int screenHeight, int divisor)
-{
-    return int(std::ceil(double(screenHeight) / divisor));
-}
 
 // The percentage as the status line shows it: halves round upward.
 qint64 shownPercent(double percent)
@@ -69,12 +66,13 @@ void SoundPlayer::load(const QString& url, const QString& duration)
         setElapse(QStringLiteral("00:00"));
         m_streamlimit = false;
 
-        m_controls->bar()->setWidth(0);
+        m_controls->bar()->setFraction(0);
         m_controls->bar()->hide();
         SliderControl* slide = m_controls->slide();
         slide->setEnabled(false);
         slide->hide();
         slide->setValue(0);
+        setPlayedFraction(0);
         m_controls->playerline()->hide();
         m_host.barMenu().hide();
         m_controls->outerbar()->show();
@@ -82,7 +80,7 @@ void SoundPlayer::load(const QString& url, const QString& duration)
             button->hide();
 
         setTote(duration);
-        dispatchEvent(QStringLiteral("timeread"));
+        dispatchEvent(Events::timeread);
 
         m_count = 0;
         // The simulated progress of an earlier load must not start this one.
@@ -105,7 +103,7 @@ void SoundPlayer::load(const QString& url, const QString& duration)
 void SoundPlayer::onOpen()
 {
     if (m_procedure != Procedure::SpeedLocal)
-        dispatchEvent(QStringLiteral("loadready"));
+        dispatchEvent(Events::loadready);
     m_host.loadListeners();
 }
 
@@ -165,7 +163,7 @@ void SoundPlayer::progressSpeedLocal(double percent)
     showBuffered(percent);
     if (shownPercent(percent) > kSpeedLocalReadyThreshold && !m_streamlimit) {
         m_streamlimit = true;
-        dispatchEvent(QStringLiteral("loadready"));
+        dispatchEvent(Events::loadready);
     }
     fillBar(percent);
 }
@@ -188,7 +186,7 @@ void SoundPlayer::onComplete()
         return;
     }
     showLoaded();
-    dispatchEvent(QStringLiteral("loadcomplete"));
+    dispatchEvent(Events::loadcomplete);
 }
 
 // The user sees the status count from 0 to 99 before a local file starts on the speed path.
@@ -206,13 +204,13 @@ void SoundPlayer::onFakeStreamTick()
     setTote(estimatedTotal());
     m_controls->showOnly(m_controls->pauseBtn());
     play();
-    dispatchEvent(QStringLiteral("loadcomplete"));
+    dispatchEvent(Events::loadcomplete);
 }
 
 void SoundPlayer::showLoaded()
 {
     m_controls->stat()->setText(QStringLiteral("The slider and buttons control playback."));
-    m_controls->bar()->setWidth(0);
+    m_controls->bar()->setFraction(0);
     m_controls->bar()->hide();
     m_controls->slide()->setEnabled(true);
     m_controls->slide()->show();
@@ -229,8 +227,7 @@ void SoundPlayer::showBuffered(double percent)
 
 void SoundPlayer::fillBar(double percent)
 {
-    const double frame = std::max(0.0, m_controls->outerbar()->width());
-    m_controls->bar()->setWidth(std::round(frame * std::trunc(percent) / 100.0));
+    m_controls->bar()->setFraction(std::trunc(percent) / 100.0);
     m_controls->bar()->show();
 }
 

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "controls/Property.h"
-#include "episodes/ChapterEntry.h"
 #include "events/EventDispatcher.h"
 #include "player/SoundPlayerControls.h"
 
-#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -30,6 +28,8 @@ class SoundPlayer : public QObject, public EventDispatcher
     Q_PROPERTY(SoundPlayerControls* controls READ controls CONSTANT)
     CORVANE_PROPERTY(QString, elapse, setElapse) = QStringLiteral("00:00");
     CORVANE_PROPERTY(QString, tote, setTote);
+    // How much of the sound has played, 0 to 1, as the slider's last tick put it.
+    CORVANE_PROPERTY(double, playedFraction, setPlayedFraction) = 0;
 
 public:
     struct Services
@@ -67,7 +67,7 @@ public:
     // Re-announces the time.
     void readTime();
     // Seeks to the slider's value.
-    void checkPlayhead();
+    Q_INVOKABLE void checkPlayhead();
 
     Q_INVOKABLE void onPlayBtn();
     Q_INVOKABLE void onPauseBtn();
@@ -89,8 +89,6 @@ public:
     [[nodiscard]] qint64 pausePosition() const { return m_pausePosition; }
     [[nodiscard]] int count() const { return m_count; }
     void setCount(int count) { m_count = count; }
-    [[nodiscard]] const QList<ChapterEntry>& chapterArray() const { return m_chapterArray; }
-    void setChapterArray(QList<ChapterEntry> chapters) { m_chapterArray = std::move(chapters); }
     [[nodiscard]] const QString& currenttime() const { return m_currenttime; }
     [[nodiscard]] int fakestream() const { return m_fakestream; }
 
@@ -141,7 +139,6 @@ private:
     bool m_watch = true;
     qint64 m_pausePosition = 0;
     int m_count = 0;
-    QList<ChapterEntry> m_chapterArray;
     QString m_currenttime = QStringLiteral("00:00");
     int m_fakestream = 0;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/BarControl.h"
 #include "controls/Button.h"
 #include "controls/Control.h"
 #include "controls/Label.h"
@@ -12,7 +13,7 @@ class SoundPlayerControls : public QObject
     Q_OBJECT
     CORVANE_CONTROL(Label, stat);
     CORVANE_CONTROL(Control, outerbar);
-    CORVANE_CONTROL(Control, bar);
+    CORVANE_CONTROL(BarControl, bar);
     CORVANE_CONTROL(SliderControl, slide);
     CORVANE_CONTROL(Control, playerline);
     CORVANE_CONTROL(Button, playBtn);

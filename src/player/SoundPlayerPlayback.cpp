@@ -4,6 +4,9 @@
 #include "player/SoundPlayerHost.h"
 #include "player/Timecode.h"
 
+#include "events/EventNames.h"
+
+#include <algorithm>
 #include <cmath>
 
 // Playback on the plain path: the decoded source plays through its own channel.
@@ -15,7 +18,7 @@ void SoundPlayer::play()
     m_watch = true;
     setPosition(m_pausePosition > 0 ? double(m_pausePosition) : 0.0);
     if (m_soundChannel)
-        dispatchEvent(QStringLiteral("play"));
+        dispatchEvent(Events::play);
 }
 
 void SoundPlayer::pause()
@@ -26,7 +29,7 @@ void SoundPlayer::pause()
     m_soundChannel->stop();
     m_soundChannel->watchEnd({});
     m_soundChannel.reset();
-    dispatchEvent(QStringLiteral("pause"));
+    dispatchEvent(Events::pause);
 }
 
 void SoundPlayer::setPosition(double ms)
@@ -37,7 +40,7 @@ void SoundPlayer::setPosition(double ms)
                                                         Frames::fromMs(kPlaybackBufferMs));
         m_soundChannel->watchEnd([this] { onChannelEnd(); });
         if (ms >= std::ceil(decodedLengthMs())) {
-            dispatchEvent(QStringLiteral("playbackcompleted"));
+            dispatchEvent(Events::playbackcompleted);
             pause();
         }
     }
@@ -46,7 +49,7 @@ void SoundPlayer::setPosition(double ms)
 
 void SoundPlayer::onChannelEnd()
 {
-    dispatchEvent(QStringLiteral("playbackcompleted"));
+    dispatchEvent(Events::playbackcompleted);
     pause();
 }
 
@@ -56,11 +59,13 @@ void SoundPlayer::onPlayTimer()
         return;
     const double position = m_soundChannel->position();
     const double length = decodedLengthMs();
-    m_controls->slide()->setValue(std::ceil(position / 1000.0));
-    m_controls->slide()->setMaximum(std::ceil(length / 1000.0));
+    SliderControl* slide = m_controls->slide();
+    slide->setValue(std::ceil(position / 1000.0));
+    slide->setMaximum(std::ceil(length / 1000.0));
+    setPlayedFraction(slide->maximum() > 0 ? std::min(1.0, slide->value() / slide->maximum()) : 0.0);
     setElapse(secondsToTimecode(std::floor(position / 1000.0)));
     setTote(secondsToTimecode(std::floor(length / 1000.0)));
-    dispatchEvent(QStringLiteral("timeread"));
+    dispatchEvent(Events::timeread);
 }
 
 void SoundPlayer::onDraggingChanged()
@@ -112,5 +117,5 @@ void SoundPlayer::readTime()
     if (!playing())
         return;
     setElapse(m_currenttime);
-    dispatchEvent(QStringLiteral("timeread"));
+    dispatchEvent(Events::timeread);
 }

@@ -14,8 +14,3 @@ Control& CORVANE_Radio_a::barMenu()
 {
     return *m_playerPanel->barMenu();
 }
-
-void CORVANE_Radio_a::checkPlayerList()
-{
-    // The chapter follow-up re-selects the current chapter here.
-}

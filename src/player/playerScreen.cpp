@@ -1,7 +1,9 @@
 #include "app/CORVANE_Radio_a.h"
 
 #include "episodes/ChapterStrings.h"
+#include "episodes/ProgrammeIcon.h"
 #include "episodes/TextRules.h"
+#include "events/EventNames.h"
 #include "platform/AudioSource.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
@@ -10,31 +12,7 @@
 #include "storage/datamanager.h"
 #include "storage/downloadmanager.h"
 
-#include <QVariantMap>
-
 #include <cmath>
-
-namespace {
-
-const QString kDaybreak = QStringLiteral("Daybreak Dispatch");
-const QString kDbdPic = QStringLiteral("qrc:/qt/qml/Corvane/icons/dbdPic.svg");
-const QString kFiresidePic = QStringLiteral("qrc:/qt/qml/Corvane/icons/firesidePic.svg");
-
-QVariantList chapterRows(const QList<ChapterEntry>& chapters)
-{
-    QVariantList rows;
-    rows.reserve(chapters.size());
-    for (const ChapterEntry& c : chapters)
-        rows.append(QVariantMap{{QStringLiteral("start"), c.start},
-                                {QStringLiteral("startformatted"), c.startformatted},
-                                {QStringLiteral("title"), c.title},
-                                {QStringLiteral("description"), c.description},
-                                {QStringLiteral("myicon"), c.myicon},
-                                {QStringLiteral("mybackupicon"), c.mybackupicon}});
-    return rows;
-}
-
-} // namespace
 
 void CORVANE_Radio_a::playerInit()
 {
@@ -49,39 +27,30 @@ void CORVANE_Radio_a::playerInit()
     p.slide()->hide();
     p.barMenu()->hide();
 
-    p.imageDisplay1()->setSource(record.mymaintitle() == kDaybreak ? kDbdPic : kFiresidePic);
-    m_playerScreen.picurl = record.myimage();
+    p.imageDisplay1()->setSource(programmeIcon(record.mymaintitle()));
+    m_episodes.picurl = record.myimage();
     p.tit()->setText(restore_forbidden2(record.mymaintitle()));
     p.desc()->setText(restore_forbidden2(record.mydescription()));
     p.sub()->setText(record.mypubDateFormatted());
-    p.butt1label()->setText(QStringLiteral("Speed 1x"));
-    m_playerScreen.pitchShiftFactor = 1;
-
-    m_playerScreen.chapterStartArray = splitChapterString(record.chapterStartString());
-    m_playerScreen.chapterStartFormattedArray = splitChapterString(record.chapterStartFormattedString());
-    m_playerScreen.chapterTitleArray = splitChapterString(record.chapterTitleString());
-    m_playerScreen.chapterDescriptionArray = splitChapterString(record.chapterDescriptionString());
-    m_playerScreen.chapterIconArray = record.chapterIconString().isEmpty() ? QStringList() : splitChapterString(record.chapterIconString());
+    m_speed.resetSpeed();
     m_player->controls()->chapteraheadbut()->setAlpha(1);
 
-    m_episodes.chapterArray = chapterEntries(record);
-    m_player->setChapterArray(m_episodes.chapterArray);
+    m_chapters.setChapterArray(chapterEntries(record));
     // New rows leave no row selected until the chapter follow-up or "loadcomplete" picks one.
-    p.mdGrid2()->setRows(chapterRows(m_episodes.chapterArray));
     p.mdGrid2()->setSelectedIndex(-1);
 
     m_player->setCount(0);
-    p.downloadbar()->setWidth(0);
+    p.downloadbar()->setFraction(0);
     p.dlabel()->setText(QStringLiteral("DOWNLOAD"));
 
-    m_player->addEventListener(QStringLiteral("loadcomplete"), this, &CORVANE_Radio_a::onLoadComplete);
-    m_player->addEventListener(QStringLiteral("loadready"), this, &CORVANE_Radio_a::onLoadReady);
-    m_player->addEventListener(QStringLiteral("timeread"), this, &CORVANE_Radio_a::onTimeRead);
-    m_player->addEventListener(QStringLiteral("playbackcompleted"), this, &CORVANE_Radio_a::catchPlayComplete);
+    m_player->addEventListener(Events::loadcomplete, this, &CORVANE_Radio_a::onLoadComplete);
+    m_player->addEventListener(Events::loadready, this, &CORVANE_Radio_a::onLoadReady);
+    m_player->addEventListener(Events::timeread, this, &CORVANE_Radio_a::onTimeRead);
+    m_player->addEventListener(Events::playbackcompleted, this, &CORVANE_Radio_a::catchPlayComplete);
 
     p.slide()->hide();
     p.tote()->setText(secondsToTimecode(record.myduration().toDouble()));
-    p.elapse()->setText(QStringLiteral("00:00"));
+    m_player->setElapse(QStringLiteral("00:00"));
 
     const QString guid = record.myguid();
     const QString duration = convertToHHMMSS(record.myduration().toDouble());
@@ -102,8 +71,8 @@ void CORVANE_Radio_a::playerInit()
 
 void CORVANE_Radio_a::loadListeners()
 {
-    m_player->addEventListener(QStringLiteral("loadcomplete"), this, &CORVANE_Radio_a::onLoadComplete);
-    m_player->addEventListener(QStringLiteral("playbackcompleted"), this, &CORVANE_Radio_a::catchPlayComplete);
+    m_player->addEventListener(Events::loadcomplete, this, &CORVANE_Radio_a::onLoadComplete);
+    m_player->addEventListener(Events::playbackcompleted, this, &CORVANE_Radio_a::catchPlayComplete);
 }
 
 void CORVANE_Radio_a::onLoadReady()
@@ -122,19 +91,21 @@ void CORVANE_Radio_a::onLoadComplete()
 
 void CORVANE_Radio_a::onTimeRead()
 {
-    if (m_player->sound() && m_player->watch() && m_player->playing()) {
-        SliderControl* slide = m_playerPanel->slide();
-        slide->setValue(std::ceil(m_player->soundChannel()->position() / 1000.0));
-        slide->setMaximum(std::ceil(m_player->sound()->decodedLength().ms() / 1000.0));
-    }
-    m_playerPanel->elapse()->setText(m_player->elapse());
+    // The panel's position bar and elapsed time show the player's own; the
+    // chapter follow-up runs here.
 }
 
 void CORVANE_Radio_a::catchPlayComplete()
 {
     // Offline the end changes nothing: the player stays paused at the end.
-    if (m_state.isConnected)
-        doPlayComplete();
+    if (!m_state.isConnected)
+        return;
+    // Deleting, resetting or quitting in the middle of a download would lose it.
+    if (m_downloads.isDownloading) {
+        m_playEndPending = true;
+        return;
+    }
+    doPlayComplete();
 }
 
 void CORVANE_Radio_a::doPlayComplete()
@@ -142,12 +113,12 @@ void CORVANE_Radio_a::doPlayComplete()
     m_datamanager->getBookmarks();
     if (m_datamanager->getDeletePlayedSetting() == QStringLiteral("yes"))
         requestPlayerDelete(m_episodes.chosenPodcast.myguid());
-    if (m_playerScreen.closeAppOnComplete) {
-        m_playerScreen.sleepMode = QStringLiteral("Off");
+    if (m_sleep.closeAppOnComplete()) {
+        m_sleep.resetMode();
         m_platform.quit();
     } else {
         resetPlayer();
-        m_playerScreen.sleepMode = QStringLiteral("Off");
+        m_sleep.resetMode();
     }
 }
 
@@ -157,7 +128,7 @@ void CORVANE_Radio_a::requestPlayerDelete(const QString& guid)
     if (m_downloadmanager->checkExists(guid))
         m_downloadmanager->deleteFile(guid);
     if (m_datamanager->checkGUID(guid)) {
-        m_datamanager->addEventListener(QStringLiteral("podcastdeleted"), this, &CORVANE_Radio_a::handlePlayerDelete);
+        m_datamanager->addEventListener(Events::podcastdeleted, this, &CORVANE_Radio_a::handlePlayerDelete);
         m_datamanager->deletePodcast(guid);
     } else {
         resetPlayer();
@@ -166,7 +137,7 @@ void CORVANE_Radio_a::requestPlayerDelete(const QString& guid)
 
 void CORVANE_Radio_a::handlePlayerDelete()
 {
-    m_datamanager->removeEventListener(QStringLiteral("podcastdeleted"), this, &CORVANE_Radio_a::handlePlayerDelete);
+    m_datamanager->removeEventListener(Events::podcastdeleted, this, &CORVANE_Radio_a::handlePlayerDelete);
     setTodayControlByFile();
     m_today->playTodayButton()->show();
     resetPlayer();
@@ -189,8 +160,7 @@ void CORVANE_Radio_a::stopMusic()
         m_player->soundChannel()->stop();
     if (m_player->playTimer())
         m_player->playTimer()->stop();
-    m_playerPanel->butt1label()->setText(QStringLiteral("Speed 1x"));
-    m_playerScreen.pitchShiftFactor = 1;
+    m_speed.resetSpeed();
     m_playerPanel->downloadarea()->hide();
 }
 
@@ -208,9 +178,9 @@ void CORVANE_Radio_a::resetPlayer()
 void CORVANE_Radio_a::resetPanel(bool stopSound)
 {
     m_player->setCount(0);
-    m_playerPanel->downloadbar()->setWidth(0);
-    m_playerPanel->elapse()->setText(QStringLiteral("00:00"));
-    m_playerScreen.sleepMode = QStringLiteral("Off");
+    m_playerPanel->downloadbar()->setFraction(0);
+    m_player->setElapse(QStringLiteral("00:00"));
+    m_sleep.resetMode();
     if (stopSound)
         m_player->doStop();
     hidePlayerOverlaysAndControls();
@@ -224,14 +194,5 @@ void CORVANE_Radio_a::resetPanel(bool stopSound)
 
 QString CORVANE_Radio_a::convertToHHMMSS(double seconds)
 {
-    const qint64 whole = qint64(std::trunc(seconds));
-    const qint64 minutes = (whole % 3600) / 60;
-    const qint64 rest = whole % 60;
-    return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(rest, 2, 10, QLatin1Char('0'));
+    return secondsToTimecode(seconds);
 }
-
-// The panel buttons' operations belong to the speed, chapter and sleep
-// controls; until those are built a press changes nothing.
-void CORVANE_Radio_a::shiftSpeed() {}
-void CORVANE_Radio_a::shiftChapterView() {}
-void CORVANE_Radio_a::shiftSleepView() {}

@@ -1,6 +1,7 @@
 #include "app/CORVANE_Radio_a.h"
 
 #include "catalogue/BookmarkListRows.h"
+#include "events/EventNames.h"
 #include "platform/Platform.h"
 #include "platform/Screen.h"
 #include "storage/datamanager.h"
@@ -9,27 +10,27 @@
 
 void CORVANE_Radio_a::loadBookMarks()
 {
-    if (!switchTab(QStringLiteral("bookmark"), m_shell->but1(), false))
+    if (!switchTab(ScreenModes::bookmark, m_shell->but1(), false))
         return;
     m_catalogue->bookmarkList()->setSelectedIndex(-1);
-    m_datamanager->addEventListener(QStringLiteral("bookmarksRead"), this, &CORVANE_Radio_a::bmarksRead);
+    m_datamanager->addEventListener(Events::bookmarksRead, this, &CORVANE_Radio_a::bmarksRead);
     m_datamanager->getBookmarks();
 }
 
 void CORVANE_Radio_a::bmarksRead()
 {
-    m_datamanager->removeEventListener(QStringLiteral("bookmarksRead"), this, &CORVANE_Radio_a::bmarksRead);
+    m_datamanager->removeEventListener(Events::bookmarksRead, this, &CORVANE_Radio_a::bmarksRead);
     if (m_datamanager->getbookmarkCollection().isEmpty()) {
-        m_shell->but1()->setMode(QStringLiteral("unselected"));
+        m_shell->but1()->setMode(TabMode::unselected);
         m_shell->but1()->setEnabled(false);
-        m_state.mode = QStringLiteral("today");
+        m_state.mode = ScreenModes::today;
         m_shell->refreshview()->hide();
         m_shell->settingsview()->hide();
         markTab(m_shell->but3());
         m_catalogue->showOnly();
     } else {
         m_shell->but1()->setEnabled(true);
-        m_state.mode = QStringLiteral("bookmark");
+        m_state.mode = ScreenModes::bookmark;
         markTab(m_shell->but1());
         showBookmarkRows();
     }
@@ -39,10 +40,10 @@ void CORVANE_Radio_a::bmarksRead()
 
 void CORVANE_Radio_a::servicemarksRead()
 {
-    m_datamanager->removeEventListener(QStringLiteral("bookmarksRead"), this, &CORVANE_Radio_a::servicemarksRead);
-    m_state.mode = QStringLiteral("bookmark");
+    m_datamanager->removeEventListener(Events::bookmarksRead, this, &CORVANE_Radio_a::servicemarksRead);
+    m_state.mode = ScreenModes::bookmark;
     if (m_datamanager->getbookmarkCollection().isEmpty()) {
-        m_shell->but1()->setMode(QStringLiteral("unselected"));
+        m_shell->but1()->setMode(TabMode::unselected);
         m_shell->but1()->setEnabled(false);
         m_catalogue->showOnly();
     } else {
@@ -64,14 +65,19 @@ void CORVANE_Radio_a::showBookmarkRows()
     for (const BookmarkEntry& b : bookmarks)
         m_shownBookmarks.append(b.guid);
     ListControl* list = m_catalogue->bookmarkList();
-    list->setRows({});
     list->setRows(bookmarkListRows(bookmarks, m_platform.screen.resolution().height()));
     m_catalogue->showOnly(list);
 }
 
+void CORVANE_Radio_a::enableDownloadedTab()
+{
+    if (!m_datamanager->getbookmarkCollection().isEmpty())
+        m_shell->but1()->setEnabled(true);
+}
+
 void CORVANE_Radio_a::onMyReRead()
 {
-    m_datamanager->removeEventListener(QStringLiteral("bookmarksRead"), this, &CORVANE_Radio_a::onMyReRead);
+    m_datamanager->removeEventListener(Events::bookmarksRead, this, &CORVANE_Radio_a::onMyReRead);
 }
 
 const BookmarkEntry* CORVANE_Radio_a::shownBookmark(int index) const

@@ -1,5 +1,6 @@
 #include "storage/datamanager.h"
 
+#include "events/EventNames.h"
 #include "platform/AppStorage.h"
 #include "storage/BookmarkColumns.h"
 
@@ -79,7 +80,7 @@ void datamanager::readSettings()
     autodownload = row.value(2).toString();
     deleteplayed = row.value(3).toString();
     enablespeed = row.value(4).toString();
-    dispatchEvent(u"settingsRead"_s);
+    dispatchEvent(Events::settingsRead);
 }
 
 void datamanager::updateSettings()
@@ -103,7 +104,7 @@ void datamanager::addBookmark(const BookmarkRow& row)
     const SqlResult found = exec(u"SELECT guid FROM radiobookmarks WHERE guid = ?"_s, {row.guid});
     if (!found.ok() || found.rows.isEmpty())
         return;
-    dispatchEvent(u"bookmarkadded"_s);
+    dispatchEvent(Events::bookmarkadded);
     getGUIDs();
 }
 
@@ -121,14 +122,14 @@ void datamanager::getBookmarks()
             m_bookmarkCollection.append(*entry);
     }
     m_bookmarksPresent = !m_bookmarkCollection.isEmpty();
-    dispatchEvent(u"bookmarksRead"_s);
+    dispatchEvent(Events::bookmarksRead);
     getGUIDs();
 }
 
 void datamanager::deletePodcast(const QString& guid)
 {
     if (exec(u"DELETE FROM radiobookmarks WHERE guid = ?"_s, {guid}).ok())
-        dispatchEvent(u"podcastdeleted"_s);
+        dispatchEvent(Events::podcastdeleted);
 }
 
 void datamanager::getGUIDs()
@@ -140,7 +141,7 @@ void datamanager::getGUIDs()
     for (const QVariantList& row : result.rows)
         m_guidArray.append(row.value(0).toString());
     if (!m_guidArray.isEmpty())
-        dispatchEvent(u"guidsRead"_s);
+        dispatchEvent(Events::guidsRead);
 }
 
 bool datamanager::checkGUID(const QString& guid)

@@ -1,5 +1,6 @@
 #include "app/CORVANE_Radio_a.h"
 
+#include "events/EventNames.h"
 #include "platform/DeviceServices.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
@@ -29,11 +30,9 @@ void CORVANE_Radio_a::deleteBookmark(const QString& guid)
     m_shell->throbber()->show();
     if (m_downloadmanager->checkExists(guid))
         m_downloadmanager->deleteFile(guid);
-    m_datamanager->addEventListener(QStringLiteral("podcastdeleted"), this, &CORVANE_Radio_a::handleDelete);
-    m_datamanager->deletePodcast(guid); // handleDelete runs inside
-    if (m_datamanager->hasEventListener(QStringLiteral("podcastdeleted"), this, &CORVANE_Radio_a::handleDelete)) {
+    if (!m_datamanager->answeredInside(Events::podcastdeleted, this, &CORVANE_Radio_a::handleDelete,
+                                       [&] { m_datamanager->deletePodcast(guid); })) {
         // The database refused: the row stays, and so must the screen.
-        m_datamanager->removeEventListener(QStringLiteral("podcastdeleted"), this, &CORVANE_Radio_a::handleDelete);
         m_catalogue->bookmarkList()->setSelectedIndex(-1);
         m_shell->throbber()->hide();
     }
@@ -43,16 +42,16 @@ void CORVANE_Radio_a::deleteBookmark(const QString& guid)
 
 void CORVANE_Radio_a::handleDelete()
 {
-    m_datamanager->removeEventListener(QStringLiteral("podcastdeleted"), this, &CORVANE_Radio_a::handleDelete);
+    m_datamanager->removeEventListener(Events::podcastdeleted, this, &CORVANE_Radio_a::handleDelete);
     m_datamanager->getBookmarks();
     m_datamanager->getGUIDs();
-    if (m_state.mode == QStringLiteral("bookmark")) {
+    if (m_state.mode == ScreenModes::bookmark) {
         // The reload hides it again; a reload refused while busy must not leave it up.
         m_shell->throbber()->hide();
         loadBookMarks();
         return;
     }
-    m_state.mode = QStringLiteral("today");
+    m_state.mode = ScreenModes::today;
     m_shell->refreshview()->hide();
     markTab(m_shell->but3());
     m_catalogue->showOnly();

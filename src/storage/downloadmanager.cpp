@@ -1,5 +1,6 @@
 #include "storage/downloadmanager.h"
 
+#include "events/EventNames.h"
 #include "platform/Clock.h"
 
 #include <QUrl>
@@ -17,6 +18,7 @@ DownloadErrorReason reasonOf(DownloadFailureKind kind)
     case DownloadFailureKind::UnsupportedUrl:
         return DownloadErrorReason::Address;
     case DownloadFailureKind::HttpStatus:
+    case DownloadFailureKind::Refused:
         return DownloadErrorReason::Server;
     case DownloadFailureKind::WriteFailed:
         return DownloadErrorReason::Storage;
@@ -54,12 +56,18 @@ void downloadmanager::createTodayLoader(const QString& url, const QString& guid)
     m_downloading = true;
 }
 
-void downloadmanager::start(Kind kind, const QString& url, const QString& guid)
+void downloadmanager::cancel()
 {
     if (m_transfer != 0) {
         m_downloader.cancel(m_transfer); // its handlers never run
         m_transfer = 0;
     }
+    m_downloading = false;
+}
+
+void downloadmanager::start(Kind kind, const QString& url, const QString& guid)
+{
+    cancel();
     const quint64 generation = ++m_generation;
     m_kind = kind;
     m_myguid = guid;
@@ -88,7 +96,7 @@ void downloadmanager::onProgress(qint64 loaded, qint64 total)
     m_bytesTotal = total;
     m_mypercent = total > 0 ? std::floor(double(loaded) * 100.0 / double(total) + 0.5)
                             : std::numeric_limits<double>::quiet_NaN();
-    dispatchEvent(m_kind == Kind::Player ? u"onprogress"_s : u"ontodayprogress"_s);
+    dispatchEvent(m_kind == Kind::Player ? Events::onprogress : Events::ontodayprogress);
 }
 
 void downloadmanager::onComplete()
@@ -97,12 +105,12 @@ void downloadmanager::onComplete()
     m_transfer = 0;
     m_downloading = false;
     if (m_kind == Kind::Player) {
-        dispatchEvent(u"downloadcomplete"_s);
+        dispatchEvent(Events::downloadcomplete);
         return;
     }
     const quint64 generation = m_generation;
     const QString guid = m_myguid;
-    dispatchEvent(u"todaydownloadcomplete"_s);
+    dispatchEvent(Events::todaydownloadcomplete);
     if (generation == m_generation) // a listener's new transfer has listeners of its own
         checkFile(guid);
 }
@@ -112,7 +120,7 @@ void downloadmanager::fail(DownloadErrorReason reason)
     m_transfer = 0;
     m_downloading = false;
     m_lasterror = reason;
-    dispatchEvent(u"downloaderror"_s);
+    dispatchEvent(Events::downloaderror);
 }
 
 bool downloadmanager::checkExists(const QString& guid) const
@@ -124,11 +132,11 @@ bool downloadmanager::checkExists(const QString& guid) const
 void downloadmanager::checkFile(const QString& guid)
 {
     if (checkExists(guid)) {
-        dispatchEvent(u"downloadcomplete"_s);
+        dispatchEvent(Events::downloadcomplete);
         return;
     }
     m_lasterror = DownloadErrorReason::Storage;
-    dispatchEvent(u"downloaderror"_s);
+    dispatchEvent(Events::downloaderror);
 }
 
 void downloadmanager::checkDirectory()

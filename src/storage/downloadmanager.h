@@ -17,7 +17,7 @@ enum class DownloadErrorReason {
     UnsafeGuid, // the GUID cannot name a file directly in the storage directory; nothing was requested
     Address,    // the address is not an http or https URL; nothing was requested
     Connection, // the connection failed, stalled or ended early: worth trying again once it is back
-    Server,     // the server answered with a status outside 2xx
+    Server,     // the server answered with a status outside 2xx, or with a body that is not the episode's audio
     Storage,    // the file could not be written, or was not there after the transfer
 };
 
@@ -42,6 +42,8 @@ public:
     void createTodayLoader(const QString& url, const QString& guid);
 
     [[nodiscard]] bool checkExists(const QString& guid) const;
+    // Ends the running transfer, if any: it writes no file and reports nothing.
+    void cancel();
     // Dispatches "downloadcomplete" when the file of the GUID exists, otherwise "downloaderror".
     void checkFile(const QString& guid);
     // Rebuilds guidArray() from the episode files in the storage directory.

@@ -1,6 +1,7 @@
 #include "app/CORVANE_Radio_a.h"
 
 #include "episodes/RecordBuilding.h"
+#include "events/EventNames.h"
 #include "storage/datamanager.h"
 #include "storage/downloadmanager.h"
 
@@ -23,48 +24,45 @@ void CORVANE_Radio_a::downloadThis()
     }
     m_downloads.isDownloading = true;
     m_downloads.downloadInProgress = true;
-    m_downloads.downloadType = QStringLiteral("player");
+    m_downloads.downloadType = DownloadType::player;
     m_playerPanel->downbut()->hide();
     m_playerPanel->dlabel()->setText(QStringLiteral("DOWNLOADING"));
-    m_downloadmanager->addEventListener(QStringLiteral("downloadcomplete"), this, &CORVANE_Radio_a::doFileComplete);
-    m_downloadmanager->addEventListener(QStringLiteral("downloaderror"), this, &CORVANE_Radio_a::doFileError);
-    m_downloadmanager->addEventListener(QStringLiteral("onprogress"), this, &CORVANE_Radio_a::doOnProgress);
+    m_downloadmanager->addEventListener(Events::downloadcomplete, this, &CORVANE_Radio_a::doFileComplete);
+    m_downloadmanager->addEventListener(Events::downloaderror, this, &CORVANE_Radio_a::doFileError);
+    m_downloadmanager->addEventListener(Events::onprogress, this, &CORVANE_Radio_a::doOnProgress);
     m_playerDownload = m_episodes.chosenPodcast;
     m_downloadmanager->createLoader(m_playerDownload.mylink(), m_playerDownload.myguid());
 }
 
 void CORVANE_Radio_a::doOnProgress()
 {
-    Control* bar = m_playerPanel->downloadbar();
-    bar->setWidth(std::round(std::max(0.0, m_playerPanel->downloadarea()->width()) * downloadFraction()));
-    bar->show();
+    m_playerPanel->downloadbar()->setFraction(downloadFraction());
+    m_playerPanel->downloadbar()->show();
 }
 
 void CORVANE_Radio_a::doFileComplete()
 {
-    m_downloadmanager->removeEventListener(QStringLiteral("downloadcomplete"), this, &CORVANE_Radio_a::doFileComplete);
-    m_downloadmanager->removeEventListener(QStringLiteral("downloaderror"), this, &CORVANE_Radio_a::doFileError);
-    m_downloadmanager->removeEventListener(QStringLiteral("onprogress"), this, &CORVANE_Radio_a::doOnProgress);
-    m_datamanager->addEventListener(QStringLiteral("bookmarkadded"), this, &CORVANE_Radio_a::bookMarkAdded);
-    m_datamanager->addBookmark(bookmarkFromRecord(m_playerDownload));
-    if (m_datamanager->hasEventListener(QStringLiteral("bookmarkadded"), this, &CORVANE_Radio_a::bookMarkAdded)) {
+    m_downloadmanager->removeEventListener(Events::downloadcomplete, this, &CORVANE_Radio_a::doFileComplete);
+    m_downloadmanager->removeEventListener(Events::downloaderror, this, &CORVANE_Radio_a::doFileError);
+    m_downloadmanager->removeEventListener(Events::onprogress, this, &CORVANE_Radio_a::doOnProgress);
+    if (!m_datamanager->answeredInside(Events::bookmarkadded, this, &CORVANE_Radio_a::bookMarkAdded,
+                                       [this] { m_datamanager->addBookmark(bookmarkFromRecord(m_playerDownload)); })) {
         // The database did not take the bookmark: nothing will end this download otherwise.
-        m_datamanager->removeEventListener(QStringLiteral("bookmarkadded"), this, &CORVANE_Radio_a::bookMarkAdded);
-        m_downloads = DownloadState{};
+        releaseDownload();
         endPlayerDownload();
     }
 }
 
 void CORVANE_Radio_a::bookMarkAdded()
 {
-    m_datamanager->removeEventListener(QStringLiteral("bookmarkadded"), this, &CORVANE_Radio_a::bookMarkAdded);
+    m_datamanager->removeEventListener(Events::bookmarkadded, this, &CORVANE_Radio_a::bookMarkAdded);
     m_datamanager->getBookmarks();
     m_datamanager->getGUIDs();
     m_playerPanel->downbut()->show();
     m_playerPanel->downloadarea()->hide();
-    m_downloads = DownloadState{}; // isBusy is left alone
+    releaseDownload(); // isBusy is left alone
     if (m_playerDownload.myguid() == m_episodes.todayGUID) {
-        m_today->todaydownloadbar()->setHeight(0);
+        m_today->todaydownloadbar()->setFraction(0);
         m_today->todaydownloadbar()->hide();
         setTodayControlByFile();
     }
@@ -72,11 +70,11 @@ void CORVANE_Radio_a::bookMarkAdded()
 
 void CORVANE_Radio_a::endPlayerDownload()
 {
-    m_downloadmanager->removeEventListener(QStringLiteral("downloadcomplete"), this, &CORVANE_Radio_a::doFileComplete);
-    m_downloadmanager->removeEventListener(QStringLiteral("onprogress"), this, &CORVANE_Radio_a::doOnProgress);
-    m_downloadmanager->removeEventListener(QStringLiteral("downloaderror"), this, &CORVANE_Radio_a::doFileError);
+    m_downloadmanager->removeEventListener(Events::downloadcomplete, this, &CORVANE_Radio_a::doFileComplete);
+    m_downloadmanager->removeEventListener(Events::onprogress, this, &CORVANE_Radio_a::doOnProgress);
+    m_downloadmanager->removeEventListener(Events::downloaderror, this, &CORVANE_Radio_a::doFileError);
     m_playerPanel->downbut()->show();
     m_playerPanel->dlabel()->setText(QStringLiteral("DOWNLOAD"));
-    m_playerPanel->downloadbar()->setWidth(0);
+    m_playerPanel->downloadbar()->setFraction(0);
     m_playerPanel->downloadbar()->hide();
 }

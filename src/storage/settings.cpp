@@ -18,12 +18,10 @@ void CORVANE_Radio_a::loadSettings()
         m_player->setSimpleplayer(false);
         m_settings->spToggle()->setOn(true);
         m_playerPanel->speedlabel()->show();
-        m_playerPanel->speedlabel()->setWidth(m_playerPanel->barMenu()->width() / 3);
     } else if (db.enablespeed == QStringLiteral("no")) {
         m_player->setSimpleplayer(true);
         m_settings->speedhelpurgent()->show();
         m_playerPanel->speedlabel()->hide();
-        m_playerPanel->speedlabel()->setWidth(-1);
         m_settings->spToggle()->setOn(false);
     }
 }

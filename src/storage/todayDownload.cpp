@@ -1,6 +1,8 @@
 #include "app/CORVANE_Radio_a.h"
 
 #include "episodes/RecordBuilding.h"
+#include "events/EventNames.h"
+#include "platform/Clock.h"
 #include "platform/DeviceServices.h"
 #include "platform/Platform.h"
 #include "platform/Reachability.h"
@@ -24,6 +26,16 @@ double CORVANE_Radio_a::downloadFraction() const
     // The percentage cut to its whole part; no total known counts as 0.
     const double percent = m_downloadmanager->mypercent();
     return std::isfinite(percent) ? std::trunc(percent) / 100.0 : 0.0;
+}
+
+void CORVANE_Radio_a::releaseDownload()
+{
+    m_downloads = DownloadState{};
+    if (!m_playEndPending)
+        return;
+    m_playEndPending = false;
+    // After the download's own steps have run to their end.
+    m_platform.clock.callLater([this] { doPlayComplete(); });
 }
 
 bool CORVANE_Radio_a::networkUp() const
@@ -53,10 +65,10 @@ void CORVANE_Radio_a::downloadToday()
     if (!m_episodes.todayPodcast)
         return; // no today feed yet: there is nothing to fetch
     m_downloads.downloadInProgress = true;
-    m_downloads.downloadType = QStringLiteral("today");
-    m_downloadmanager->addEventListener(QStringLiteral("todaydownloadcomplete"), this, &CORVANE_Radio_a::doTodayFileComplete);
-    m_downloadmanager->addEventListener(QStringLiteral("downloaderror"), this, &CORVANE_Radio_a::doFileError);
-    m_downloadmanager->addEventListener(QStringLiteral("ontodayprogress"), this, &CORVANE_Radio_a::doOnTodayProgress);
+    m_downloads.downloadType = DownloadType::today;
+    m_downloadmanager->addEventListener(Events::todaydownloadcomplete, this, &CORVANE_Radio_a::doTodayFileComplete);
+    m_downloadmanager->addEventListener(Events::downloaderror, this, &CORVANE_Radio_a::doFileError);
+    m_downloadmanager->addEventListener(Events::ontodayprogress, this, &CORVANE_Radio_a::doOnTodayProgress);
     m_today->todaydownloadbar()->show();
     m_downloadmanager->createTodayLoader(m_episodes.todayPodcast->mylink(), m_episodes.todayGUID);
     m_state.isBusy = true;
@@ -65,8 +77,7 @@ void CORVANE_Radio_a::downloadToday()
 
 void CORVANE_Radio_a::doOnTodayProgress()
 {
-    const double height = m_today->titleborder()->height();
-    m_today->todaydownloadbar()->setHeight(std::round(std::max(0.0, height) * downloadFraction()));
+    m_today->todaydownloadbar()->setFraction(downloadFraction());
     m_today->todaydownloadbar()->show();
     setTodayControl(QStringLiteral("DOWNLOADING"));
     m_today->playTodayButton()->hide();
@@ -76,17 +87,15 @@ void CORVANE_Radio_a::doTodayFileComplete()
 {
     m_state.firstLoad = false;
     m_shell->footer()->setText(copyrightLine());
-    m_downloadmanager->removeEventListener(QStringLiteral("todaydownloadcomplete"), this, &CORVANE_Radio_a::doTodayFileComplete);
-    m_downloadmanager->removeEventListener(QStringLiteral("downloaderror"), this, &CORVANE_Radio_a::doFileError);
-    m_downloadmanager->removeEventListener(QStringLiteral("ontodayprogress"), this, &CORVANE_Radio_a::doOnTodayProgress);
+    m_downloadmanager->removeEventListener(Events::todaydownloadcomplete, this, &CORVANE_Radio_a::doTodayFileComplete);
+    m_downloadmanager->removeEventListener(Events::downloaderror, this, &CORVANE_Radio_a::doFileError);
+    m_downloadmanager->removeEventListener(Events::ontodayprogress, this, &CORVANE_Radio_a::doOnTodayProgress);
     if (!m_episodes.todayPodcast)
         return;
-    m_datamanager->addEventListener(QStringLiteral("bookmarkadded"), this, &CORVANE_Radio_a::todayBookMarkAdded);
-    m_datamanager->addBookmark(bookmarkFromRecord(*m_episodes.todayPodcast));
-    if (m_datamanager->hasEventListener(QStringLiteral("bookmarkadded"), this, &CORVANE_Radio_a::todayBookMarkAdded)) {
+    if (!m_datamanager->answeredInside(Events::bookmarkadded, this, &CORVANE_Radio_a::todayBookMarkAdded,
+                                       [this] { m_datamanager->addBookmark(bookmarkFromRecord(*m_episodes.todayPodcast)); })) {
         // The database did not take the bookmark: nothing will end this download otherwise.
-        m_datamanager->removeEventListener(QStringLiteral("bookmarkadded"), this, &CORVANE_Radio_a::todayBookMarkAdded);
-        m_downloads = DownloadState{};
+        releaseDownload();
         m_state.isBusy = false;
         endTodayDownload();
     }
@@ -94,30 +103,51 @@ void CORVANE_Radio_a::doTodayFileComplete()
 
 void CORVANE_Radio_a::todayBookMarkAdded()
 {
-    m_datamanager->removeEventListener(QStringLiteral("bookmarkadded"), this, &CORVANE_Radio_a::todayBookMarkAdded);
+    m_datamanager->removeEventListener(Events::bookmarkadded, this, &CORVANE_Radio_a::todayBookMarkAdded);
     m_datamanager->getBookmarks();
     m_datamanager->getGUIDs();
-    m_today->todaydownloadbar()->setHeight(0);
+    m_today->todaydownloadbar()->setFraction(0);
     m_today->todaydownloadbar()->hide();
     setTodayControlByFile();
     m_today->playTodayButton()->show();
     m_shell->footer()->setText(copyrightLine());
     m_state.firstLoad = false;
-    m_downloads = DownloadState{};
+    releaseDownload();
     m_state.isBusy = false;
 }
 
 void CORVANE_Radio_a::doFileError()
 {
-    // A download cut off by a lost connection stays pending: the connectivity
-    // handler restarts or resets it. Any other failure would never end by
-    // itself, so it releases the tabs and the player panel.
-    if (m_downloads.downloadInProgress && m_downloadmanager->lasterror() == DownloadErrorReason::Connection && !networkUp())
+    // A download cut off by the network stays pending: the connectivity
+    // handler restarts or resets it when the network changes, which often
+    // comes a moment after the failure. A network that stays up means the
+    // failure was the server's: after a grace period it ends like any other.
+    if (m_downloads.downloadInProgress && m_downloadmanager->lasterror() == DownloadErrorReason::Connection) {
+        if (networkUp()) {
+            m_cutOffTimer = m_platform.clock.createTimer(false, [this] { endCutOffDownload(); });
+            m_cutOffTimer->start(kCutOffGraceMs);
+        }
         return;
-    const bool player = m_downloads.downloadType == QStringLiteral("player");
-    m_downloadmanager->removeEventListener(QStringLiteral("downloaderror"), this, &CORVANE_Radio_a::doFileError);
-    m_state.isBusy = false;
-    m_downloads = DownloadState{};
+    }
+    endFailedDownload();
+}
+
+void CORVANE_Radio_a::endCutOffDownload()
+{
+    // Only a download still waiting for the network, on a network that never went away.
+    if (m_downloads.downloadInProgress && networkUp())
+        endFailedDownload();
+}
+
+void CORVANE_Radio_a::endFailedDownload()
+{
+    m_cutOffTimer.reset();
+    const bool player = m_downloads.downloadType == DownloadType::player;
+    m_downloadmanager->removeEventListener(Events::downloaderror, this, &CORVANE_Radio_a::doFileError);
+    // An auto download runs with the download state clear; it holds no busy state to release.
+    if (m_downloads.downloadType != DownloadType::none)
+        m_state.isBusy = false;
+    releaseDownload();
     if (player)
         endPlayerDownload();
     else
@@ -126,10 +156,10 @@ void CORVANE_Radio_a::doFileError()
 
 void CORVANE_Radio_a::endTodayDownload()
 {
-    m_downloadmanager->removeEventListener(QStringLiteral("todaydownloadcomplete"), this, &CORVANE_Radio_a::doTodayFileComplete);
-    m_downloadmanager->removeEventListener(QStringLiteral("ontodayprogress"), this, &CORVANE_Radio_a::doOnTodayProgress);
-    m_downloadmanager->removeEventListener(QStringLiteral("downloaderror"), this, &CORVANE_Radio_a::doFileError);
-    m_today->todaydownloadbar()->setHeight(0);
+    m_downloadmanager->removeEventListener(Events::todaydownloadcomplete, this, &CORVANE_Radio_a::doTodayFileComplete);
+    m_downloadmanager->removeEventListener(Events::ontodayprogress, this, &CORVANE_Radio_a::doOnTodayProgress);
+    m_downloadmanager->removeEventListener(Events::downloaderror, this, &CORVANE_Radio_a::doFileError);
+    m_today->todaydownloadbar()->setFraction(0);
     m_today->todaydownloadbar()->hide();
     if (m_episodes.todayPodcast) {
         setTodayControlByFile();

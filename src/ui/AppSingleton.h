@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/CORVANE_Radio_a.h"
+#include "controls/BarControl.h"
 #include "controls/Button.h"
 #include "controls/ImageControl.h"
 #include "controls/ListControl.h"
+#include "controls/RowModel.h"
 #include "controls/SliderControl.h"
+#include "controls/TabButtons.h"
 #include "controls/ToggleControl.h"
 #include "platform/qt/DialogHost.h"
 
@@ -65,7 +68,15 @@ CORVANE_QML_CONTROL(ImageControl, ImageModel);
 CORVANE_QML_CONTROL(SliderControl, SliderModel);
 CORVANE_QML_CONTROL(ToggleControl, ToggleModel);
 CORVANE_QML_CONTROL(ListControl, ListControlModel);
+CORVANE_QML_CONTROL(RowModel, RowListModel);
+CORVANE_QML_CONTROL(BarControl, BarModel);
 CORVANE_QML_CONTROL(TabButton, TabModel);
+CORVANE_QML_CONTROL(DownloadedButton, DownloadedTabModel);
+CORVANE_QML_CONTROL(SettingsButton, SettingsTabModel);
+CORVANE_QML_CONTROL(TodayButton, TodayTabModel);
+CORVANE_QML_CONTROL(DailyButton, DailyTabModel);
+CORVANE_QML_CONTROL(FiresideButton, FiresideTabModel);
+CORVANE_QML_CONTROL(ArchiveButton, ArchiveTabModel);
 CORVANE_QML_CONTROL(ShellControls, ShellModel);
 CORVANE_QML_CONTROL(TodayControls, TodayModel);
 CORVANE_QML_CONTROL(CatalogueControls, CatalogueModel);
@@ -74,7 +85,6 @@ CORVANE_QML_CONTROL(PlayerPanelControls, PlayerPanelModel);
 CORVANE_QML_CONTROL(FontSizes, FontsModel);
 CORVANE_QML_CONTROL(SoundPlayer, SoundPlayerModel);
 CORVANE_QML_CONTROL(SoundPlayerControls, SoundPlayerControlsModel);
-
 
 
 #undef CORVANE_QML_CONTROL

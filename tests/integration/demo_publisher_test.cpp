@@ -557,6 +557,11 @@ TEST_F(DemoPublisherTest, FaultsMisbehaveAsAsked)
         { "prefix keeps the path", "/fault/nolength" + today, 200, true, Received::Any, 0, Length::Absent, 0, XmlState::WellFormed },
         { "prefix on audio", "/fault/short:500" + audio, 200, false, Received::Exactly, 500, Length::Full, 0, XmlState::Ignored },
         { "unknown", today + "?fault=sideways", 400, true, Received::Any, 0, Length::Any, 0, XmlState::Ignored },
+        { "html", audio + "?fault=html", 200, true, Received::Exactly, 57, Length::Any, 0, XmlState::Ignored },
+        { "empty", audio + "?fault=empty", 200, true, Received::Exactly, 0, Length::Any, 0, XmlState::Ignored },
+        { "partial", audio + "?fault=partial:5000", 206, true, Received::Exactly, 5000, Length::Any, 0, XmlState::Ignored },
+        // The client here undoes the encoding.
+        { "gzip", audio + "?fault=gzip", 200, true, Received::Whole, 0, Length::Any, 0, XmlState::Ignored },
     };
     for (const FaultCase& fault : cases) {
         SCOPED_TRACE(fault.name);
@@ -588,6 +593,18 @@ TEST_F(DemoPublisherTest, FaultsMisbehaveAsAsked)
             EXPECT_EQ(reader.error(), expected) << reader.errorString().toStdString();
         }
     }
+}
+
+TEST_F(DemoPublisherTest, JunkBodiesSayWhatTheyAre)
+{
+    const std::string audio = audioPath();
+    const long long size = fileBytes(audioFileOf(QString::fromStdString(audio))).size();
+    EXPECT_EQ(get(publisher().feedBase(), audio + "?fault=html").header("Content-Type"), "text/html; charset=utf-8");
+    EXPECT_EQ(get(publisher().feedBase(), audio + "?fault=partial:5000").header("Content-Range"),
+              "bytes 0-4999/" + std::to_string(size));
+    const Fetched compressed = get(publisher().feedBase(), "/fault/gzip" + audio, { { "Accept-Encoding", "identity" } });
+    EXPECT_EQ(compressed.header("Content-Encoding"), "gzip");
+    EXPECT_LT(std::stoll(compressed.header("Content-Length").value_or("0")), size);
 }
 
 TEST_F(DemoPublisherTest, ChunkedBodiesSayChunked)

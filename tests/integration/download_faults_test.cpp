@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr int kDeadlineMs = 10000;
+// Room for a stall, and for the five seconds a transfer the network cut off waits for the network.
+constexpr int kDeadlineMs = 15000;
 const QString kGuid = QStringLiteral("DBD-20261223");
 
 // The real downloader, with the id of the transfer started last, so that a
@@ -126,7 +127,7 @@ protected:
     QtClock m_clock;
     RecordingDownloader m_downloader{quickStalls()};
     Platform m_platform{m_clock, m_fakes.http, m_downloader, m_fakes.storage, m_fakes.screen, m_fakes.secureStore,
-                        m_fakes.device, m_fakes.mail, m_fakes.browser, m_fakes.audioSources, m_fakes.audioOutput,
+                        m_fakes.device, m_fakes.mail, m_fakes.browser, m_fakes.audioSources, m_fakes.audioOutput, m_fakes.stretchers,
                         &QtSqlDatabase::open, [] {}};
     CORVANE_Radio_a m_app{m_platform, Config{}};
 };
@@ -178,7 +179,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"TodayDropMidBody", "drop:20000", Kind::Today, DownloadErrorReason::Connection},
                       FaultCase{"TodayShortBody", "short:20000", Kind::Today, DownloadErrorReason::Connection},
                       FaultCase{"TodayStall", "stall:2000", Kind::Today, DownloadErrorReason::Connection},
-                      FaultCase{"TodayFullDisk", "", Kind::Today, DownloadErrorReason::Storage}),
+                      FaultCase{"TodayFullDisk", "", Kind::Today, DownloadErrorReason::Storage},
+                      // Answers of 2xx that are not the episode: a captive portal's page, nothing,
+                      // a part nobody asked for, a compressed body.
+                      FaultCase{"LoginPage", "html", Kind::Player, DownloadErrorReason::Server},
+                      FaultCase{"TodayLoginPage", "html", Kind::Today, DownloadErrorReason::Server},
+                      FaultCase{"TodayEmpty", "empty", Kind::Today, DownloadErrorReason::Server},
+                      FaultCase{"TodayUnaskedPartial", "partial:5000", Kind::Today, DownloadErrorReason::Server},
+                      FaultCase{"TodayCompressed", "gzip", Kind::Today, DownloadErrorReason::Server}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

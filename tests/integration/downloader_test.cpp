@@ -1,5 +1,7 @@
+#include "support/DemoPublisher.h"
 #include "support/TestFiles.h"
 #include "support/LoopbackServer.h"
+#include "platform/qt/FfmpegAudioProbe.h"
 #include "platform/qt/QtDownloader.h"
 
 #include <httplib.h>
@@ -82,6 +84,8 @@ protected:
         DownloaderSettings s;
         s.stallTimeoutMs = 300;
         s.progressIntervalMs = 20;
+        // The bodies here are patterns, not audio; the audio check has tests of its own.
+        s.acceptBody = [](const QString&) { return true; };
         return s;
     }
 
@@ -92,8 +96,18 @@ protected:
     }
     [[nodiscard]] QUrl url(const char* path) const { return m_server.url(QString::fromLatin1(path)); }
 
+    // One piece every 20 ms; notes when a write fails because the client has closed the connection.
+    bool writeUntilCutOff(httplib::DataSink& sink)
+    {
+        if (sink.write(body.data(), chunkSize) && m_server.pause(20))
+            return true;
+        m_cutOff = true;
+        return false;
+    }
+
     QTemporaryDir m_dir;
     std::atomic<int> m_stalls = 0;
+    std::atomic<bool> m_cutOff = false;
     LoopbackServer m_server{[this](httplib::Server& http) {
         const auto withLength = [](size_t announced, size_t sent) {
             return [announced, sent](const httplib::Request&, httplib::Response& res) {
@@ -130,6 +144,31 @@ protected:
         http.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("not here", "text/plain");
+        });
+        // A part that nobody asked for: the request carries no Range.
+        http.Get("/partial", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 206;
+            res.set_header("Content-Range", "bytes 0-4999/" + std::to_string(bodySize));
+            res.set_content(body.substr(0, 5000), "audio/mp4");
+        });
+        http.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "audio/mp4"); });
+        // Whatever the bytes, the file would not be the body the server means.
+        http.Get("/gzip", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(body, "audio/mp4");
+        });
+        // After the stall, writes go on until the connection is gone.
+        http.Get("/stall-then-write", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("audio/mp4", [this](size_t offset, httplib::DataSink& sink) {
+                if (offset < bodySize / 4)
+                    return provide(offset, bodySize / 4, sink);
+                if (offset == bodySize / 4 && !m_server.pause(1000))
+                    return false;
+                return writeUntilCutOff(sink);
+            });
+        });
+        http.Get("/steady", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("audio/mp4", [this](size_t, httplib::DataSink& sink) { return writeUntilCutOff(sink); });
         });
         http.Get("/stall-headers", [this](const httplib::Request&, httplib::Response&) {
             ++m_stalls;
@@ -244,7 +283,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"ChunkedDroppedMidBody", "/chunked-dropped", {DownloadFailureKind::Network}},
                       FailureCase{"NotFound", "/missing", {DownloadFailureKind::HttpStatus, 404}},
                       FailureCase{"StallBeforeTheAnswer", "/stall-headers", {DownloadFailureKind::Stalled}},
-                      FailureCase{"StallMidBody", "/stall-body", {DownloadFailureKind::Stalled}}),
+                      FailureCase{"StallMidBody", "/stall-body", {DownloadFailureKind::Stalled}},
+                      FailureCase{"UnaskedPartial", "/partial", {DownloadFailureKind::Refused}},
+                      FailureCase{"Empty", "/empty", {DownloadFailureKind::Refused}},
+                      FailureCase{"ContentEncoded", "/gzip", {DownloadFailureKind::Refused}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A stream plays what arrived before the break, so the last bytes are reported before the failure.
@@ -271,6 +313,80 @@ TEST_F(DownloaderTest, SlowSteadyTransferCompletesAndOnlyThenReplacesTheFile)
     ASSERT_TRUE(outcome.completed);
     EXPECT_EQ(contents(finalPath()), QByteArray::fromStdString(body.substr(0, 6 * chunkSize)));
     EXPECT_EQ(files(), QStringList{QStringLiteral("episode.mp4")});
+}
+
+TEST_F(DownloaderTest, ABodyTheCheckRefusesKeepsTheExistingFile)
+{
+    writeFile(finalPath(), "yesterday");
+    QStringList checked;
+    DownloaderSettings refusing = settings();
+    refusing.acceptBody = [&](const QString& path) {
+        checked << path;
+        EXPECT_EQ(contents(path), QByteArray::fromStdString(body)) << "the whole body is judged";
+        return false;
+    };
+    QtDownloader downloader(refusing);
+    Outcome outcome;
+    outcome.start(downloader, url("/episode"), finalPath());
+    ASSERT_TRUE(outcome.wait());
+    ASSERT_TRUE(outcome.failure.has_value());
+    EXPECT_EQ(outcome.failure->kind, DownloadFailureKind::Refused);
+    EXPECT_EQ(checked.size(), 1);
+    EXPECT_EQ(contents(finalPath()), "yesterday");
+    EXPECT_EQ(files(), QStringList{QStringLiteral("episode.mp4")});
+}
+
+struct AbortCase
+{
+    const char* name;
+    const char* path;
+    bool cancel; // otherwise the stall timeout aborts it
+};
+
+class DownloaderAborts : public DownloaderTest, public ::testing::WithParamInterface<AbortCase>
+{
+};
+
+// A connection kept after an abort would go on taking the server's bytes.
+TEST_P(DownloaderAborts, CloseTheirConnection)
+{
+    Outcome outcome;
+    outcome.start(m_downloader, url(GetParam().path), finalPath());
+    if (GetParam().cancel) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !outcome.progress.empty(); }, deadlineMs));
+        m_downloader.cancel(outcome.id);
+    } else {
+        ASSERT_TRUE(outcome.wait());
+        ASSERT_TRUE(outcome.failure.has_value());
+        ASSERT_EQ(outcome.failure->kind, DownloadFailureKind::Stalled);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([this] { return bool(m_cutOff); }, deadlineMs));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DownloaderAborts,
+                         ::testing::Values(AbortCase{"Stalled", "/stall-then-write", false},
+                                           AbortCase{"Cancelled", "/steady", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AudioProbe, OnlyAudioOpens)
+{
+    const QString clip = DemoPublisher::clip(TestClip{});
+    ASSERT_FALSE(clip.isEmpty());
+    const QByteArray audio = contents(DemoPublisher::dataDir() + QStringLiteral("/audio/") + clip);
+    ASSERT_GT(audio.size(), 40000);
+    const std::vector<std::pair<const char*, QByteArray>> cases = {
+        {"audio", audio},
+        {"a login page", QByteArrayLiteral("<html><body>Please log in to this network.</body></html>\n")},
+        {"nothing", QByteArray()},
+        {"compressed audio", qCompress(audio)},
+        {"other bytes", QByteArray::fromStdString(body)},
+    };
+    QTemporaryDir dir;
+    for (const auto& [name, bytes] : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        writeFile(path, bytes);
+        EXPECT_EQ(opensAsAudio(path), bytes == audio) << name;
+    }
 }
 
 TEST_F(DownloaderTest, CancelRemovesThePartFileAndRunsNoHandler)

@@ -95,6 +95,7 @@ protected:
         DownloaderSettings s;
         s.stallTimeoutMs = 500;
         s.progressIntervalMs = 1;
+        s.acceptBody = [](const QString&) { return true; }; // the bodies are patterns, not audio
         return s;
     }
     [[nodiscard]] QString url(const char* path) const { return m_server.url(QString::fromLatin1(path)).toString(); }

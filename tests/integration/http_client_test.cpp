@@ -3,12 +3,17 @@
 
 #include <httplib.h>
 
+#include <QNetworkProxy>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -16,6 +21,10 @@ constexpr int deadlineMs = 3000;
 
 const char* const feed = "<rss><channel><title>Daybreak Dispatch</title>"
                          "<item><guid>g-1</guid></item></channel></rss>";
+const char* const memberReply = "<member><returnMe>1</returnMe><subscriptions>NEWS,RAD</subscriptions></member>";
+
+const HttpFormFields credentials = {{QStringLiteral("username"), QStringLiteral("a@example.com")},
+                                    {QStringLiteral("password"), QStringLiteral("secret")}};
 
 // What reached the handlers of one request.
 struct Outcome
@@ -48,6 +57,7 @@ protected:
     {
         HttpClientSettings s;
         s.transferTimeoutMs = 300;
+        s.deadlineMs = 800;
         s.limits.maxBytes = 64 * 1024;
         return s;
     }
@@ -76,10 +86,19 @@ protected:
         });
         // No Content-Length: only counting the bytes can stop this one. (A type
         // the server does not compress, so that it streams at full speed.)
-        http.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
+        http.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
                 const std::string chunk(16 * 1024, ' ');
-                return sink.write(chunk.data(), chunk.size());
+                if (sink.write(chunk.data(), chunk.size()) && m_server.pause(5))
+                    return true;
+                m_endlessCutOff = true; // the client has closed the connection
+                return false;
+            });
+        });
+        // Never silent for the transfer timeout, yet the whole feed takes longer than the deadline.
+        http.Get("/drip", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(std::strlen(feed), "application/rss+xml", [this](size_t offset, size_t, httplib::DataSink& sink) {
+                return m_server.pause(20) && sink.write(feed + offset, 1);
             });
         });
         http.Get("/dropped", [](const httplib::Request&, httplib::Response& res) {
@@ -94,6 +113,7 @@ protected:
         });
     }};
     std::atomic<int> m_stalls = 0;
+    std::atomic<bool> m_endlessCutOff = false;
     QtHttpClient m_http{settings()};
 };
 
@@ -136,8 +156,20 @@ INSTANTIATE_TEST_SUITE_P(
                       GetCase{"LargerThanTheLimit", "/large", HttpFailure{HttpFailureKind::TooLarge}},
                       GetCase{"EndlessWithoutLength", "/endless", HttpFailure{HttpFailureKind::TooLarge}},
                       GetCase{"DroppedMidBody", "/dropped", HttpFailure{HttpFailureKind::Network}},
-                      GetCase{"ServerStalls", "/stall", HttpFailure{HttpFailureKind::Timeout}}),
+                      GetCase{"ServerStalls", "/stall", HttpFailure{HttpFailureKind::Timeout}},
+                      GetCase{"DripsPastTheDeadline", "/drip", HttpFailure{HttpFailureKind::Timeout}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An abandoned answer must not go on arriving over a connection kept for later.
+TEST_F(HttpClientTest, AnAbandonedAnswerClosesItsConnection)
+{
+    Outcome outcome;
+    m_http.get(m_server.url(QStringLiteral("/endless")), outcome.onAnswer(), outcome.onFailure());
+    ASSERT_TRUE(outcome.wait());
+    ASSERT_TRUE(outcome.failure.has_value());
+    ASSERT_EQ(outcome.failure->kind, HttpFailureKind::TooLarge);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return bool(m_endlessCutOff); }, deadlineMs));
+}
 
 TEST_F(HttpClientTest, ConnectionRefusedIsANetworkFailure)
 {
@@ -218,8 +250,7 @@ TEST(HttpClientPost, FormFieldsArriveUnchanged)
                 received.username = req.get_param_value("username");
                 received.password = req.get_param_value("password");
             }
-            res.set_content("<member><returnMe>1</returnMe><subscriptions>NEWS,RAD</subscriptions></member>",
-                            "application/xml");
+            res.set_content(memberReply, "application/xml");
         });
     });
     QtHttpClient http;
@@ -236,6 +267,98 @@ TEST(HttpClientPost, FormFieldsArriveUnchanged)
     EXPECT_EQ(received.contentType, "application/x-www-form-urlencoded");
     EXPECT_EQ(received.username, "a+b@example.com");
     EXPECT_EQ(QString::fromStdString(received.password), password);
+}
+
+class HttpClientPostRedirect : public ::testing::TestWithParam<int>
+{
+};
+
+// 307 and 308 would send the form on to the other host, 302 would fetch its
+// answer with a GET and take it for the member reply.
+TEST_P(HttpClientPostRedirect, FailsAndNothingReachesTheOtherHost)
+{
+    std::atomic<int> reached = 0;
+    const LoopbackServer other([&](httplib::Server& http) {
+        const auto answer = [&](const httplib::Request&, httplib::Response& res) {
+            ++reached;
+            res.set_content(memberReply, "application/xml");
+        };
+        http.Get(".*", answer);
+        http.Post(".*", answer);
+    });
+    const int status = GetParam();
+    const std::string elsewhere = other.url(QStringLiteral("/members/loginUser")).toString().toStdString();
+    const LoopbackServer member([&](httplib::Server& http) {
+        http.Post("/members/loginUser",
+                  [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(elsewhere, status); });
+    });
+    QtHttpClient http;
+    Outcome outcome;
+    http.post(member.url(QStringLiteral("/members/loginUser")), credentials, outcome.onAnswer(), outcome.onFailure());
+    ASSERT_TRUE(outcome.wait());
+    EXPECT_EQ(reached, 0);
+    ASSERT_TRUE(outcome.failure.has_value());
+    EXPECT_EQ(outcome.failure->kind, HttpFailureKind::HttpStatus);
+    EXPECT_EQ(outcome.failure->httpStatus, status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, HttpClientPostRedirect, ::testing::Values(302, 307, 308));
+
+// Every request of the client goes through a proxy on loopback that records
+// it, so a refused form is seen to make no connection at all.
+TEST(HttpClientPost, AFormToPlainHttpOffThisMachineIsRefusedWithoutAConnection)
+{
+    std::mutex mutex;
+    std::vector<std::string> reached;
+    const LoopbackServer proxy([&](httplib::Server& http) {
+        const auto answer = [&](const httplib::Request& req, httplib::Response& res) {
+            {
+                const std::lock_guard lock(mutex);
+                reached.push_back(req.method);
+            }
+            res.set_content(memberReply, "application/xml");
+        };
+        http.Get(".*", answer);
+        http.Post(".*", answer);
+    });
+    const QNetworkProxy before = QNetworkProxy::applicationProxy();
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), quint16(proxy.port())));
+    QtHttpClient http;
+    Outcome refused;
+    Outcome control; // the same host without a form: it goes through
+    http.post(QUrl(QStringLiteral("http://members.example/members/loginUser")), credentials, refused.onAnswer(),
+              refused.onFailure());
+    EXPECT_EQ(refused.calls, 0) << "never inside post()";
+    http.get(QUrl(QStringLiteral("http://members.example/members/loginUser")), control.onAnswer(), control.onFailure());
+    const bool ended = refused.wait() && control.wait();
+    QNetworkProxy::setApplicationProxy(before);
+    ASSERT_TRUE(ended);
+    {
+        const std::lock_guard lock(mutex);
+        EXPECT_EQ(reached, std::vector<std::string>{"GET"});
+    }
+    EXPECT_TRUE(control.answer.has_value());
+    ASSERT_TRUE(refused.failure.has_value());
+    EXPECT_EQ(refused.failure->kind, HttpFailureKind::Insecure);
+}
+
+TEST(HttpClientRules, CredentialsOnlyOverHttpsOrToThisMachine)
+{
+    const std::vector<std::pair<const char*, bool>> cases = {
+        {"https://members.example/members/loginUser", true},
+        {"http://127.0.0.1:8391/members/loginUser", true},
+        {"http://127.8.9.10/x", true},
+        {"http://localhost:8391/x", true},
+        {"http://[::1]:8391/x", true},
+        {"http://members.example/x", false},
+        {"http://127.0.0.1.example/x", false},
+        {"http://10.0.0.1/x", false},
+        {"ftp://127.0.0.1/x", false},
+        {"", false},
+    };
+    for (const auto& [url, allowed] : cases)
+        EXPECT_EQ(mayCarryCredentials(QUrl(QString::fromLatin1(url))), allowed) << url;
 }
 
 } // namespace

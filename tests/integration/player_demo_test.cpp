@@ -28,7 +28,7 @@ TEST(PlayerAgainstTheDemoPublisher, TodaysEpisodePlaysToItsEndAndThePanelResets)
     QTemporaryDir cache;
     FfmpegAudioSourceFactory sources(downloader, fakes.clock, cache.path());
     Platform platform{fakes.clock, http, downloader, fakes.storage, fakes.screen, fakes.secureStore, fakes.device,
-                      fakes.mail, fakes.browser, sources, fakes.audioOutput, &QtSqlDatabase::open, [] {}};
+                      fakes.mail, fakes.browser, sources, fakes.audioOutput, fakes.stretchers, &QtSqlDatabase::open, [] {}};
     Config config;
     config.feedServerBase = publisher.feedBase();
     config.memberServerBase = publisher.memberBase();
@@ -56,7 +56,7 @@ TEST(PlayerAgainstTheDemoPublisher, TodaysEpisodePlaysToItsEndAndThePanelResets)
 
     ASSERT_TRUE(runUntil([&] { return !radio.shell()->playerview()->visible(); }, 60000)) << "the end resets the panel";
     EXPECT_GT(fakes.audioOutput.framesConsumed(), 44100) << "the episode was heard";
-    EXPECT_EQ(radio.playerPanel()->elapse()->text(), QStringLiteral("00:00"));
+    EXPECT_EQ(radio.player()->elapse(), QStringLiteral("00:00"));
     EXPECT_FALSE(radio.today()->buttonback()->visible()) << "the return to the screens clears the highlight";
     EXPECT_EQ(radio.shell()->but3()->mode(), QStringLiteral("selected"));
 }

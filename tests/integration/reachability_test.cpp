@@ -119,6 +119,19 @@ TEST_F(ReachabilityTest, ABurstOfStateChangesGivesOneEvent)
     EXPECT_FALSE(reachability->isReachable());
 }
 
+TEST_F(ReachabilityTest, NetworkManagersOwnStateCountsWhenQtHasNotTakenItInYet)
+{
+    // Qt's view lags (no event has been handled since the change): the next
+    // look asks NetworkManager itself.
+    ASSERT_TRUE(s_nm->setState(Disconnected));
+    clock.advance(QtReachabilityMonitor::DefaultPollMs);
+    settle();
+    EXPECT_EQ(events, 1);
+    EXPECT_FALSE(reachability->isReachable());
+    // Qt catches up, so the next test starts from what the fake says.
+    EXPECT_TRUE(systemSays(Reach::Disconnected, Medium::Ethernet));
+}
+
 TEST_F(ReachabilityTest, SwitchingNetworksWhileOnlineIsAChange)
 {
     ASSERT_TRUE(s_nm->setPrimary(FakeNetworkManager::Medium::WiFi));

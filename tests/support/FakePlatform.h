@@ -9,6 +9,7 @@
 #include "platform/doubles/FakeMailComposer.h"
 #include "platform/doubles/FakeScreen.h"
 #include "platform/doubles/FakeSecureStore.h"
+#include "platform/doubles/FakeTimeStretcher.h"
 #include "platform/doubles/VirtualClock.h"
 #include "platform/doubles/VirtualSink.h"
 #include "platform/qt/QtSqlDatabase.h"
@@ -30,7 +31,9 @@ struct FakePlatform
     FakeBrowser browser;
     FakeAudioSourceFactory audioSources;
     VirtualSink audioOutput{clock};
+    FakeTimeStretcherFactory stretchers;
     int quitRequests = 0;
-    Platform platform{clock,        http,        downloader,          storage, screen, secureStore, device, mail, browser,
-                      audioSources, audioOutput, &QtSqlDatabase::open, [this] { ++quitRequests; }};
+    Platform platform{clock,        http,        downloader, storage, screen,
+                      secureStore,  device,      mail,       browser, audioSources,
+                      audioOutput,  stretchers,  &QtSqlDatabase::open, [this] { ++quitRequests; }};
 };

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <stdexcept>
 
 LoopbackServer::LoopbackServer(const Setup& setup)
@@ -44,4 +45,10 @@ void LoopbackServer::stall()
 {
     std::unique_lock lock(m_mutex);
     m_released.wait(lock, [this] { return m_stopping; });
+}
+
+bool LoopbackServer::pause(int ms)
+{
+    std::unique_lock lock(m_mutex);
+    return !m_released.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stopping; });
 }

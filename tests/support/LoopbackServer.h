@@ -16,7 +16,7 @@ class Server;
 
 // An HTTP server on 127.0.0.1 and a free port, serving on its own thread the
 // handlers a test sets up. Destroying it releases handlers blocked in stall()
-// and waits for every handler to return.
+// or pause() and waits for every handler to return.
 class LoopbackServer
 {
 public:
@@ -32,6 +32,9 @@ public:
 
     // For a handler that must go silent: blocks its thread until the server is destroyed.
     void stall();
+    // For a handler that paces itself: waits `ms`, or less when the server is
+    // being destroyed; returns false then.
+    [[nodiscard]] bool pause(int ms);
 
 private:
     std::unique_ptr<httplib::Server> m_server;

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -95,6 +96,18 @@ TEST_F(DownloadedListUiTest, TheDeleteButtonAsksAboutItsRowAndThePlayButtonPlays
                       playFirst->mapToScene(QPointF(playFirst->width() / 2, playFirst->height() / 2)).toPoint());
     EXPECT_EQ(radio.episodes().chosenPodcast.myguid(), QStringLiteral("FIR-1"));
     EXPECT_EQ(radio.catalogue()->bookmarkList()->selectedIndex(), 0);
+}
+
+TEST_F(DownloadedListUiTest, DeletingADownloadRedrawsOnlyItsRow)
+{
+    const QString first = QStringLiteral("Talk, Friday, December 18, 2026");
+    QPointer<QQuickItem> kept = accessibleItem(first, QAccessible::ListItem);
+    ASSERT_NE(kept, nullptr);
+    press(accessibleItem(QStringLiteral("Delete Another talk, Friday, December 18, 2026"), QAccessible::Button));
+    ASSERT_TRUE(fakes.device.dialogs().answer(QStringLiteral("DELETE")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !accessibleItem(QStringLiteral("Another talk, Friday, December 18, 2026"), QAccessible::ListItem); }));
+    ASSERT_EQ(radio.catalogue()->bookmarkList()->rows().size(), 1);
+    EXPECT_EQ(accessibleItem(first, QAccessible::ListItem), kept.data()) << "the remaining row is the same row, not a new one";
 }
 
 } // namespace

@@ -105,6 +105,36 @@ TEST_F(ConnectivityTest, ANetworkChangeRestartsATodayDownloadFromTheBeginning)
     EXPECT_EQ(app->downloads().downloadType, QStringLiteral("today"));
 }
 
+TEST_F(ConnectivityTest, AResetPlayerDownloadStopsItsTransfer)
+{
+    openToday(false);
+    app->downloadThis();
+    const auto transfer = fakes.downloader.last().id;
+    // A short outage that the connection lives through: the transfer never fails.
+    fakes.device.reachability().setReachable(false);
+    fakes.device.reachability().setReachable(true);
+    EXPECT_EQ(app->downloads().downloadType, QStringLiteral("none"));
+    EXPECT_TRUE(fakes.downloader.cancelled().contains(transfer)) << "no file without a bookmark is left to arrive";
+}
+
+TEST_F(ConnectivityTest, ARestartRefusedForSpaceReleasesTheDownload)
+{
+    app->downloadToday();
+    fakes.device.reachability().setReachable(false);
+    ASSERT_TRUE(fakes.downloader.fail(fakes.downloader.last().id, DownloadFailure{DownloadFailureKind::Network, 0}));
+    ASSERT_TRUE(app->downloads().isDownloading);
+    fakes.storage.setFreeMegabytes(50);
+    fakes.device.reachability().setReachable(true);
+    EXPECT_EQ(fakes.device.dialogs().posted().back().title, QStringLiteral("Download Failed!"));
+    EXPECT_FALSE(app->downloads().isDownloading);
+    EXPECT_FALSE(app->downloads().downloadInProgress);
+    EXPECT_FALSE(app->state().isBusy);
+    EXPECT_EQ(app->today()->tdlabel()->text(), QStringLiteral("DOWNLOAD")) << "the today control is back to its idle look";
+    app->loadBookMarks();
+    EXPECT_EQ(app->shell()->but1()->mode(), QStringLiteral("unselected")) << "the tabs work again";
+    EXPECT_EQ(app->shell()->but3()->mode(), QStringLiteral("selected"));
+}
+
 TEST_F(ConnectivityTest, APlayerDownloadCutOffWhileBufferingIsResetWhenTheConnectionReturns)
 {
     openToday(false);

@@ -45,24 +45,38 @@ TEST(Controls, TabsAreOfTheirOwnClassesAndStartUnselected)
 
 namespace {
 
-TEST(Paragraphs, OnlyParagraphAndLineBreakTagsTakeEffect)
+TEST(ShownText, FeedMarkupShowsAsCleanTextWithItsBreaks)
 {
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"<p>One</p><p>Two</p>", "<p>One</p><p>Two</p>"},
-        {"a<br>b</br>c", "a<br>b<br>c"},
-        {"<img src=\"http://x/y.png\">", "&lt;img src=&quot;http://x/y.png&quot;&gt;"},
-        {"<a href=\"file:///etc/passwd\">x</a>", "&lt;a href=&quot;file:///etc/passwd&quot;&gt;x&lt;/a&gt;"},
-        {"<P>upper</P> &amp; more", "&lt;P&gt;upper&lt;/P&gt; &amp;amp; more"},
+        {"<p>One</p><p>Two</p>", "One\n\nTwo"},
+        {"a<br>b</br>c<br/>d<BR />e", "a\nb\nc\nd\ne"},
+        {"Rain in <span class=\"place\">Leeds</span> today", "Rain in Leeds today"},
+        {"Before<img src=\"http://x/y.png\">after", "Beforeafter"},
+        {"<a href=\"file:///etc/passwd\">x</a>", "x"},
+        {"Headlines &amp; more &quot;quoted&quot;&nbsp;now", "Headlines & more \"quoted\" now"},
+        {"It&#39;s &#x2014; &mdash; &unknown; &amp;amp;", "It's \u2014 \u2014 &unknown; &amp;"},
+        {"  spaced   out \n\n\n\n lines  ", "spaced out\n\nlines"},
+        {"1 < 2 and 3 > 2", "1 < 2 and 3 > 2"},
+        {"&#0; &#xD800; &#99999999;", "&#0; &#xD800; &#99999999;"},
         {"", ""},
     };
     for (const auto& [in, out] : cases)
-        EXPECT_EQ(paragraphs(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+        EXPECT_EQ(shownText(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 
     Label label;
     QSignalSpy changed(&label, &Label::textChanged);
     label.setText(QStringLiteral("<p>Hi</p>"));
-    EXPECT_EQ(label.property("paragraphs").toString(), QStringLiteral("<p>Hi</p>"));
+    EXPECT_EQ(label.property("shownText").toString(), QStringLiteral("Hi"));
+    EXPECT_EQ(label.text(), QStringLiteral("<p>Hi</p>")) << "the value itself is unchanged";
     EXPECT_EQ(changed.count(), 1);
+}
+
+TEST(ShownText, AHugeTextShowsItsBeginningOnly)
+{
+    const QString huge(8 * 1024 * 1024, u'x');
+    const QString shown = shownText(huge);
+    EXPECT_EQ(shown.size(), kShownTextLength);
+    EXPECT_TRUE(shown.endsWith(u'\u2026'));
 }
 
 } // namespace

@@ -75,7 +75,7 @@ TEST_F(DeviceTree, MissingFilesGiveUnknownAndZero)
     const DeviceDetails d = QtDeviceDetails(root.path()).read();
     EXPECT_EQ(d.manufacturer, QStringLiteral("Unknown"));
     EXPECT_EQ(d.model, QStringLiteral("Unknown"));
-    EXPECT_EQ(d.availableMemoryBytes, 0);
+    EXPECT_FALSE(d.availableMemoryBytes.has_value()) << "an unknown figure is not 0";
     // The clock from /proc/cpuinfo when cpufreq is absent (1000 MHz: 2010), and
     // of two known factors the lower one.
     EXPECT_EQ(d.yearClass, std::min(2010, yearClassForCores(int(std::thread::hardware_concurrency()))));

@@ -143,9 +143,9 @@ TEST(BookmarkListRows, EachButtonHasItsOwnNameAndTheRowItsFontSizes)
     EXPECT_EQ(first.value(QStringLiteral("deleteName")).toString(), QStringLiteral("Delete Same title, Friday, December 18, 2026"));
     EXPECT_EQ(second.value(QStringLiteral("playName")).toString(), QStringLiteral("Play Other title, Friday, December 11, 2026"));
     // The screen's height over 40, 51 and 74, rounded up.
-    EXPECT_EQ(first.value(QStringLiteral("PromptFont")).toInt(), 25);
-    EXPECT_EQ(first.value(QStringLiteral("BodyFont")).toInt(), 20);
-    EXPECT_EQ(first.value(QStringLiteral("DownloadFont")).toInt(), 14);
+    EXPECT_EQ(first.value(QStringLiteral("promptFont")).toInt(), 25);
+    EXPECT_EQ(first.value(QStringLiteral("bodyFont")).toInt(), 20);
+    EXPECT_EQ(first.value(QStringLiteral("downloadFont")).toInt(), 14);
 }
 
 TEST_F(DownloadedListTest, ThePlayButtonPlaysThatRowsDownload)
@@ -215,7 +215,7 @@ TEST_F(DownloadedListTest, DeletingRemovesFileAndBookmarkAndTheTodayControlFollo
     EXPECT_TRUE(app->today()->tdownbut()->visible());
 }
 
-TEST_F(DownloadedListTest, DeletingTheLastBookmarkReturnsToTodayAndDisablesTheTab)
+TEST_F(DownloadedListTest, DeletingTheLastBookmarkDisablesTheTabUntilTheNextDownload)
 {
     download(bookmark(QStringLiteral("FIR-1"), QStringLiteral("Talk")));
     app->loadBookMarks();
@@ -224,11 +224,13 @@ TEST_F(DownloadedListTest, DeletingTheLastBookmarkReturnsToTodayAndDisablesTheTa
     EXPECT_FALSE(app->shell()->but1()->enabled());
     EXPECT_FALSE(app->state().isBusy);
 
-    // A new download does not enable the tab; only a list read that finds one does.
+    // The next download can be reached at once.
     app->downloadThis();
     ASSERT_TRUE(fakes.downloader.complete(fakes.downloader.last().id, QByteArray("audio")));
     EXPECT_TRUE(app->database().checkGUID(kToday));
-    EXPECT_FALSE(app->shell()->but1()->enabled());
+    EXPECT_TRUE(app->shell()->but1()->enabled());
+    app->loadBookMarks();
+    EXPECT_EQ(app->state().mode, QStringLiteral("bookmark"));
 }
 
 TEST_F(DownloadedListTest, AnAnswerAfterLeavingTheListShowsTheTodayScreen)

@@ -93,22 +93,4 @@ TEST(Config, EnvironmentNames)
     EXPECT_EQ(Config::keys().size(), 11);
 }
 
-TEST(Config, CredentialsOnlyOverHttpsOrToThisMachine)
-{
-    const std::vector<std::pair<const char*, bool>> cases = {
-        {"https://members.example/members/loginUser", true},
-        {"http://127.0.0.1:8391/members/loginUser", true},
-        {"http://127.8.9.10/x", true},
-        {"http://localhost:8391/x", true},
-        {"http://[::1]:8391/x", true},
-        {"http://members.example/x", false},
-        {"http://127.0.0.1.example/x", false},
-        {"http://10.0.0.1/x", false},
-        {"ftp://127.0.0.1/x", false},
-        {"", false},
-    };
-    for (const auto& [url, allowed] : cases)
-        EXPECT_EQ(mayCarryCredentials(QUrl(QString::fromLatin1(url))), allowed) << url;
-}
-
 } // namespace

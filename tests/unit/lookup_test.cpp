@@ -30,17 +30,17 @@ protected:
     // The archive shown with three entries, the middle one chosen.
     void showArchiveWithMiddleChosen()
     {
-        CatalogueState& lists = app->catalogueState();
+        CatalogueLists& lists = app->lists();
         for (const char* guid : {"A-1", "A-2", "A-3"})
-            lists.archiveArray.append(CatalogueItem{itemNode(QString::fromLatin1(guid)), QStringLiteral("Archive")});
-        lists.lastSelectedArchiveIndex = 1;
+            lists.archiveArray().append(CatalogueItem{itemNode(QString::fromLatin1(guid)), QStringLiteral("Archive")});
+        lists.lastSelectedArchiveIndex() = 1;
         app->state().mode = QStringLiteral("archive");
     }
     void answerLookup(const FeedItemSpec& item) { ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml(item))); }
-    [[nodiscard]] QStringList archiveGuids() const
+    [[nodiscard]] QStringList archiveGuids()
     {
         QStringList guids;
-        for (const CatalogueItem& entry : app->catalogueState().archiveArray)
+        for (const CatalogueItem& entry : app->lists().archiveArray())
             guids << entry.item.child(u"guid").text();
         return guids;
     }
@@ -116,7 +116,7 @@ TEST_F(LookupTest, MemberContentAndMissingChapterListsLeaveTheArchive)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app->catalogueState().archiveArray.clear();
+        app->lists().archiveArray().clear();
         showArchiveWithMiddleChosen();
         app->catalogue()->archiveList()->setSelectedIndex(1);
         app->requestPlay(itemNode(QStringLiteral("A-2")));
@@ -162,6 +162,25 @@ TEST_F(LookupTest, NotPlayableOnTheTodayScreenStaysThere)
         EXPECT_FALSE(list->visible());
     EXPECT_EQ(app->episodes().chosenPodcast.forceDownload(), QStringLiteral("false"));
     EXPECT_TRUE(app->episodes().chosenPodcast.myguid().isEmpty()) << "the record holds only forceDownload";
+}
+
+TEST_F(LookupTest, NotPlayableFromTheDownloadedListShowsTheListAgain)
+{
+    BookmarkRow row;
+    row.guid = QStringLiteral("FIR-1");
+    row.title = QStringLiteral("Talk");
+    app->database().addBookmark(row);
+    app->loadBookMarks();
+    ASSERT_EQ(app->state().mode, QStringLiteral("bookmark"));
+    app->catalogue()->bookmarkList()->setSelectedIndex(0);
+    app->requestPlay(itemNode(QStringLiteral("FIR-1")));
+    FeedItemSpec one;
+    one.guid = QStringLiteral("FIR-1");
+    one.chapters = 1;
+    answerLookup(one);
+    EXPECT_EQ(app->catalogue()->bookmarkList()->selectedIndex(), -1) << "the list was read again";
+    EXPECT_TRUE(app->catalogue()->bookmarkList()->visible());
+    EXPECT_FALSE(app->state().isBusy);
 }
 
 TEST_F(LookupTest, PlayingADownloadSendsNoRequestAndPlaysTheFile)

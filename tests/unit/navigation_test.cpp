@@ -17,6 +17,7 @@ TEST_F(NavigationTest, ABusyRequestStopsTheTabsButNotTheSettingsPanel)
     app->state().mode = QStringLiteral("daily");
     app->loadToday();
     EXPECT_FALSE(app->shell()->settingsview()->visible()) << "the panel closes even so";
+    EXPECT_EQ(app->shell()->but2()->mode(), QStringLiteral("unselected")) << "and its tab is no longer marked";
     EXPECT_EQ(app->state().mode, QStringLiteral("daily"));
     EXPECT_TRUE(app->catalogue()->dailyList()->visible());
 
@@ -55,9 +56,9 @@ TEST_F(NavigationTest, KeysOnTheScreensAndThePanels)
     EXPECT_EQ(focus.count(), 1);
     for (int key : {CORVANE_Radio_a::Menu, CORVANE_Radio_a::Search, CORVANE_Radio_a::Enter})
         EXPECT_TRUE(app->onKeyDown(key)) << key;
-    app->account().uname = QStringLiteral("listener@corvane.example");
-    app->account().pword = QStringLiteral("secret");
-    app->account().iscurrent = QStringLiteral("n");
+    app->account().state().uname = QStringLiteral("listener@corvane.example");
+    app->account().state().pword = QStringLiteral("secret");
+    app->account().state().iscurrent = QStringLiteral("n");
     EXPECT_TRUE(app->onKeyDown(CORVANE_Radio_a::Back));
     EXPECT_TRUE(app->shell()->loginview()->visible()) << "a lapsed member may not leave the login";
     EXPECT_TRUE(app->shell()->warning2()->visible());
@@ -66,7 +67,7 @@ TEST_F(NavigationTest, KeysOnTheScreensAndThePanels)
     fakes.clock.advance(1);
     EXPECT_FALSE(app->shell()->warning2()->visible());
 
-    app->account().iscurrent = QStringLiteral("y");
+    app->account().state().iscurrent = QStringLiteral("y");
     app->onSwipe(-1);
     EXPECT_TRUE(app->shell()->loginview()->visible()) << "a left swipe does nothing there";
     app->onSwipe(1);

@@ -23,7 +23,6 @@ protected:
     {
         start();
         answer(kTodayPath, todayFeedXml());
-        app->playerPanel()->downloadarea()->setWidth(300);
     }
     // Streams another episode in the player, as its lookup does.
     void openOther()
@@ -50,7 +49,7 @@ protected:
         const PlayerPanelControls& p = *app->playerPanel();
         EXPECT_TRUE(p.downbut()->visible());
         EXPECT_EQ(p.dlabel()->text(), QStringLiteral("DOWNLOAD"));
-        EXPECT_EQ(p.downloadbar()->width(), 0);
+        EXPECT_EQ(p.downloadbar()->fraction(), 0);
         EXPECT_FALSE(app->downloads().isDownloading);
         EXPECT_FALSE(app->downloads().downloadInProgress);
         EXPECT_EQ(app->downloads().downloadType, QStringLiteral("none"));
@@ -124,15 +123,15 @@ TEST_F(PlayerDownloadTest, ProgressFillsTheAreaAndAnUnknownLengthLeavesItEmpty)
     {
         qint64 loaded;
         qint64 total;
-        double width;
+        double fraction;
     };
     // 2/3 is 66.67 %, rounded by the manager to 67; 1/3 gives 33.
-    const Step steps[] = {{50, 100, 150}, {2, 3, 201}, {1, 3, 99}, {1000, -1, 0}, {100, 100, 300}};
+    const Step steps[] = {{50, 100, 0.5}, {2, 3, 0.67}, {1, 3, 0.33}, {1000, -1, 0}, {100, 100, 1}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.loaded);
         app->playerPanel()->downloadbar()->hide();
         ASSERT_TRUE(fakes.downloader.progress(id, s.loaded, s.total));
-        EXPECT_EQ(app->playerPanel()->downloadbar()->width(), s.width);
+        EXPECT_DOUBLE_EQ(app->playerPanel()->downloadbar()->fraction(), s.fraction);
         EXPECT_TRUE(app->playerPanel()->downloadbar()->visible());
     }
 }
@@ -164,14 +163,14 @@ TEST_F(PlayerDownloadTest, DownloadingTodaysEpisodeInThePlayerAlsoMarksTheTodayC
     // The today feed has put today's episode into the player's record.
     ASSERT_EQ(app->episodes().chosenPodcast.myguid(), kToday);
     ASSERT_EQ(app->today()->tdlabel()->text(), QStringLiteral("DOWNLOAD"));
-    app->today()->todaydownloadbar()->setHeight(40);
+    app->today()->todaydownloadbar()->setFraction(0.4);
     app->today()->todaydownloadbar()->show();
     app->downloadThis();
     ASSERT_TRUE(fakes.downloader.complete(fakes.downloader.last().id, QByteArray("today audio")));
     EXPECT_EQ(app->today()->tdlabel()->text(), QStringLiteral("DOWNLOADED"));
     EXPECT_FALSE(app->today()->tdownbut()->visible());
     EXPECT_FALSE(app->today()->todaydownloadbar()->visible());
-    EXPECT_EQ(app->today()->todaydownloadbar()->height(), 0);
+    EXPECT_EQ(app->today()->todaydownloadbar()->fraction(), 0);
 }
 
 TEST_F(PlayerDownloadTest, AFailureWithTheNetworkUpReleasesTheStateAndTheArea)
@@ -185,10 +184,43 @@ TEST_F(PlayerDownloadTest, AFailureWithTheNetworkUpReleasesTheStateAndTheArea)
         app->downloadThis();
         ASSERT_TRUE(fakes.downloader.progress(fakes.downloader.last().id, 30, 100));
         ASSERT_TRUE(fakes.downloader.fail(fakes.downloader.last().id, {kind, 0}));
+        if (kind == DownloadFailureKind::Network || kind == DownloadFailureKind::Stalled || kind == DownloadFailureKind::Incomplete) {
+            // A transfer the network cut off may see the network change next: it waits five seconds for that.
+            fakes.clock.advance(4999);
+            EXPECT_TRUE(app->downloads().downloadInProgress);
+            fakes.clock.advance(1);
+        }
         expectIdle("after the failure");
         EXPECT_FALSE(app->playerPanel()->downloadbar()->visible());
         EXPECT_FALSE(app->state().isBusy);
     }
+}
+
+TEST_F(PlayerDownloadTest, ANetworkFailureJustBeforeTheNetworkGoesIsRestartedWhenItReturns)
+{
+    app->downloadToday();
+    const auto first = fakes.downloader.last().id;
+    ASSERT_TRUE(fakes.downloader.fail(first, {DownloadFailureKind::Network, 0}));
+    fakes.clock.advance(500);
+    fakes.device.reachability().setReachable(false);
+    fakes.clock.advance(60000);
+    EXPECT_TRUE(app->downloads().downloadInProgress) << "still waiting for the network";
+    fakes.device.reachability().setReachable(true);
+    EXPECT_NE(fakes.downloader.last().id, first) << "the download starts again";
+    EXPECT_EQ(app->downloads().downloadType, QStringLiteral("today"));
+    EXPECT_TRUE(app->downloads().isDownloading);
+}
+
+TEST_F(PlayerDownloadTest, AFailedAutoDownloadLeavesTheBusyStateOfAnotherRequest)
+{
+    app->settings()->adToggle()->setOn(true);
+    app->state().firstLoad = true;
+    app->todayHandler(XmlDecoder().decode(todayFeedXml()).root);
+    const auto autoDownload = fakes.downloader.last().id;
+    ASSERT_EQ(app->downloads().downloadType, QStringLiteral("none"));
+    app->state().isBusy = true; // a lookup runs
+    ASSERT_TRUE(fakes.downloader.fail(autoDownload, {DownloadFailureKind::HttpStatus, 404}));
+    EXPECT_TRUE(app->state().isBusy);
 }
 
 TEST_F(PlayerDownloadTest, ALostConnectionKeepsTheDownloadPendingForTheConnectivityHandler)

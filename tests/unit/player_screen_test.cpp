@@ -9,10 +9,10 @@ namespace {
 
 using PlayerScreenTest = PlayerFixture;
 
-TEST(ConvertToHHMMSS, MinutesAndSecondsWithoutHours)
+TEST(ConvertToHHMMSS, MinutesAndSecondsWithTheHoursFromAnHourOn)
 {
     const std::vector<std::pair<double, const char*>> cases = {
-        {3725, "02:05"}, {0, "00:00"}, {59.9, "00:59"}, {600, "10:00"}, {3600, "00:00"}, {7199, "59:59"}};
+        {3725, "1:02:05"}, {0, "00:00"}, {59.9, "00:59"}, {600, "10:00"}, {3600, "1:00:00"}, {7199, "1:59:59"}};
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(CORVANE_Radio_a::convertToHHMMSS(seconds), QLatin1String(text)) << seconds;
 }
@@ -66,7 +66,7 @@ TEST_F(PlayerScreenTest, OtherProgrammesAndOtherCasesShowTheFiresideIcon)
     app->playToday();
     ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, feedXml(QStringLiteral("DAYBREAK DISPATCH"), {FeedItemSpec{}})));
     EXPECT_TRUE(app->playerPanel()->imageDisplay1()->source().endsWith(QStringLiteral("firesidePic.svg")));
-    EXPECT_EQ(app->episodes().chapterArray.first().mybackupicon, QStringLiteral("fir"));
+    EXPECT_EQ(app->chapters().chapterArray().first().mybackupicon, QStringLiteral("fir"));
 }
 
 TEST_F(PlayerScreenTest, ADownloadPlaysFromDiskOnlyWhenTheDatabaseListsIt)
@@ -117,9 +117,9 @@ TEST_F(PlayerScreenTest, TheEndResetsThePanelOnceOrTwiceByTheDeleteSetting)
         app->database().removeEventListener(QStringLiteral("bookmarksRead"), &counter, &ReadCounter::count);
         EXPECT_EQ(counter.reads, c.bookmarkReads);
         EXPECT_FALSE(panelShown());
-        EXPECT_EQ(app->playerPanel()->elapse()->text(), QStringLiteral("00:00"));
+        EXPECT_EQ(app->player()->elapse(), QStringLiteral("00:00"));
         EXPECT_EQ(app->playerPanel()->butt1label()->text(), QStringLiteral("Speed 1x"));
-        EXPECT_EQ(app->playerScreen().pitchShiftFactor, 1);
+        EXPECT_EQ(app->speed().pitchShiftFactor(), 1);
         EXPECT_EQ(fakes.quitRequests, 0);
     }
 }
@@ -150,7 +150,7 @@ TEST_F(PlayerScreenTest, APlayedDownloadIsDeletedWhenTheSettingSaysSo)
 TEST_F(PlayerScreenTest, WhenBroadcastEndsTheAppQuitsAndOfflineTheEndIsIgnored)
 {
     openToday();
-    app->playerScreen().closeAppOnComplete = true;
+    app->sleep().setCloseAppOnComplete(true);
     app->state().isConnected = false;
     app->player()->dispatchEvent(QStringLiteral("playbackcompleted"));
     EXPECT_EQ(fakes.quitRequests, 0);
@@ -158,7 +158,7 @@ TEST_F(PlayerScreenTest, WhenBroadcastEndsTheAppQuitsAndOfflineTheEndIsIgnored)
     app->state().isConnected = true;
     app->player()->dispatchEvent(QStringLiteral("playbackcompleted"));
     EXPECT_EQ(fakes.quitRequests, 1);
-    EXPECT_EQ(app->playerScreen().sleepMode, QStringLiteral("Off"));
+    EXPECT_EQ(app->sleep().sleepMode(), QStringLiteral("Off"));
 }
 
 TEST_F(PlayerScreenTest, TheSoftResetHidesThePanelButKeepsTheScreen)
@@ -179,5 +179,58 @@ TEST_F(PlayerScreenTest, TheHideTransitionPausesThePlayer)
     EXPECT_FALSE(app->player()->playing());
     EXPECT_FALSE(app->playerPanel()->barMenu()->visible());
 }
+
+} // namespace
+
+namespace {
+
+struct EndDuringDownloadCase
+{
+    const char* name;
+    bool closeAppOnComplete;
+    const char* deleteplayed;
+};
+
+class EndDuringDownloadTest : public PlayerFixture, public ::testing::WithParamInterface<EndDuringDownloadCase>
+{
+};
+
+TEST_P(EndDuringDownloadTest, TheEndOfTheEpisodeWaitsForARunningDownload)
+{
+    const EndDuringDownloadCase& c = GetParam();
+    app->database().deleteplayed = QLatin1String(c.deleteplayed);
+    app->database().updateSettings();
+    app->sleep().setCloseAppOnComplete(c.closeAppOnComplete);
+    openToday();
+    app->downloadThis();
+    const auto id = fakes.downloader.last().id;
+    ASSERT_TRUE(fakes.downloader.progress(id, 50, 100));
+
+    app->player()->dispatchEvent(QStringLiteral("playbackcompleted"));
+    fakes.clock.runPending();
+    EXPECT_TRUE(panelShown()) << "nothing ends in the middle of the download";
+    EXPECT_TRUE(app->downloads().isDownloading);
+    EXPECT_EQ(fakes.quitRequests, 0);
+    EXPECT_TRUE(app->onKeyDown(CORVANE_Radio_a::Back)) << "the back key cannot leave the download behind";
+    EXPECT_TRUE(panelShown());
+
+    ASSERT_TRUE(fakes.downloader.complete(id, QByteArray("today audio")));
+    fakes.clock.runPending();
+    EXPECT_FALSE(app->downloads().isDownloading);
+    if (c.closeAppOnComplete) {
+        EXPECT_EQ(fakes.quitRequests, 1) << "the app quits once the download is safe";
+    } else {
+        EXPECT_FALSE(panelShown()) << "then the panel resets";
+        EXPECT_EQ(fakes.quitRequests, 0);
+    }
+    EXPECT_EQ(app->database().checkGUID(QStringLiteral("DBD-20261223")), std::string(c.deleteplayed) == "no")
+        << "the played download goes only when asked";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EndDuringDownloadTest,
+                         ::testing::Values(EndDuringDownloadCase{"reset", false, "no"},
+                                           EndDuringDownloadCase{"whenBroadcastEnds", true, "no"},
+                                           EndDuringDownloadCase{"deletePlayed", false, "yes"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

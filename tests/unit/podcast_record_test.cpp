@@ -221,6 +221,28 @@ TEST(BookmarkFromRecord, StripsTheShownTextsOnly)
 }
 
 // Stored and played again, a title loses the apostrophes it had in the feed.
+TEST(BookmarkFromRecord, ATitleTheRuleEmptiesGivesWayToTheProgrammeAndDate)
+{
+    struct Case
+    {
+        QString title, maintitle, date, guid, stored;
+    };
+    const Case cases[] = {
+        {u"&apos;&apos;"_s, u"Fireside"_s, u"December 18, 2026"_s, u"FIR-1"_s, u"Fireside December 18, 2026"_s},
+        {u"  "_s, u"Fireside"_s, {}, u"FIR-1"_s, u"Fireside"_s},
+        {u"''"_s, {}, {}, u"FIR-1"_s, u"FIR-1"_s},
+        {u"Talk"_s, u"Fireside"_s, u"December 18, 2026"_s, u"FIR-1"_s, u"Talk"_s},
+    };
+    for (const Case& c : cases) {
+        PodcastRecord::Fields fields;
+        fields.mytitle = c.title;
+        fields.mymaintitle = c.maintitle;
+        fields.mypubDateFormatted = c.date;
+        fields.myguid = c.guid;
+        EXPECT_EQ(bookmarkFromRecord(PodcastRecord(fields)).title, c.stored) << qPrintable(c.title);
+    }
+}
+
 TEST(BookmarkFromRecord, RoundTripDropsApostrophesFromTheTitle)
 {
     const PodcastRecord fromFeed = recordFromLookupItem(channel, item, u"true"_s);

@@ -106,7 +106,6 @@ protected:
     SoundPlayerTest()
     {
         m_host.panel.show();
-        m_player.controls()->outerbar()->setWidth(200);
     }
 
     // Loads a stream whose source has opened; `decoded` is what decodes of it so far.
@@ -203,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Shares, SoundPlayerThresholdTest,
 TEST_F(SoundPlayerTest, FillsTheBarByTheTruncatedShare)
 {
     openStream();
-    m_sources.last().progress(298, 1000); // 29.8 %: 29 of 100 parts of 200 px
-    EXPECT_EQ(m_player.controls()->bar()->width(), 58);
+    m_sources.last().progress(298, 1000); // 29.8 %: 29 of 100 parts
+    EXPECT_DOUBLE_EQ(m_player.controls()->bar()->fraction(), 0.29);
     EXPECT_TRUE(m_player.controls()->bar()->visible());
 }
 
@@ -506,7 +505,7 @@ class TimecodeTest : public ::testing::TestWithParam<TimecodeCase>
 {
 };
 
-TEST_P(TimecodeTest, ShowsMinutesModuloAnHour)
+TEST_P(TimecodeTest, ShowsMinutesAndSecondsAndTheHoursFromAnHourOn)
 {
     EXPECT_EQ(secondsToTimecode(GetParam().seconds), QString::fromLatin1(GetParam().timecode));
     EXPECT_EQ(positiveNumberTips(GetParam().seconds), QString::fromLatin1(GetParam().tip));
@@ -515,6 +514,8 @@ TEST_P(TimecodeTest, ShowsMinutesModuloAnHour)
 INSTANTIATE_TEST_SUITE_P(Times, TimecodeTest,
                          ::testing::Values(TimecodeCase{0, "00:00", "0:00"}, TimecodeCase{9.99, "00:09", "0:09"},
                                            TimecodeCase{65, "01:05", "1:05"}, TimecodeCase{754, "12:34", "12:34"},
-                                           TimecodeCase{3599, "59:59", "59:59"}, TimecodeCase{3725, "02:05", "2:05"}));
+                                           TimecodeCase{3599, "59:59", "59:59"}, TimecodeCase{3600, "1:00:00", "1:00:00"},
+                                           TimecodeCase{3725, "1:02:05", "1:02:05"}, TimecodeCase{36061, "10:01:01", "10:01:01"},
+                                           TimecodeCase{-5, "00:00", "0:00"}));
 
 } // namespace

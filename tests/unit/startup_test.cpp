@@ -185,7 +185,21 @@ TEST_F(StartupTest, LowMemoryRoundsToWholeMegabytes)
                                              + QStringLiteral("mb of memory available. Please close other apps to free up memory and try again."));
         // Start-up goes on behind the cover.
         EXPECT_FALSE(fakes.http.requests().isEmpty());
+        const int quits = fakes.quitRequests;
+        ASSERT_TRUE(fakes.device.dialogs().answer(QStringLiteral("QUIT")));
+        EXPECT_EQ(fakes.quitRequests, quits + 1) << "QUIT quits";
     }
+}
+
+TEST_F(StartupTest, AnUnknownMemoryFigureIsNotLow)
+{
+    DeviceDetails details = fakes.device.details();
+    details.availableMemoryBytes.reset();
+    fakes.device.setDetails(details);
+    CORVANE_Radio_a& radio = start();
+    EXPECT_FALSE(radio.shell()->downcover()->visible());
+    EXPECT_FALSE(radio.state().freeMemory.has_value());
+    EXPECT_TRUE(fakes.device.dialogs().posted().empty());
 }
 
 TEST_F(StartupTest, FontsFollowTheScreenHeight)
@@ -206,7 +220,7 @@ TEST_F(StartupTest, FontsFollowTheScreenHeight)
     for (TabButton* tab : radio.shell()->tabs())
         EXPECT_EQ(tab->PromptFont(), 19);
     EXPECT_EQ(radio.shell()->footer()->fontSize(), 11);
-    EXPECT_TRUE(radio.shell()->footer()->text().contains(QStringLiteral("1.6.1")));
+    EXPECT_TRUE(radio.shell()->footer()->text().contains(QStringLiteral(CORVANE_VERSION)));
     EXPECT_TRUE(radio.shell()->footer()->text().contains(QStringLiteral("\u00A9")));
 }
 

@@ -105,7 +105,9 @@ TEST_F(TodayTest, AutoDownloadDecisions)
             EXPECT_EQ(posted.back().title, QStringLiteral("Auto Download Failed!"));
             EXPECT_TRUE(posted.back().message.startsWith(QLatin1String(c.dialog))) << qPrintable(posted.back().message);
         }
-        EXPECT_FALSE(radio.today()->playTodayButton()->visible()) << "the auto download path shows no play button";
+        // A running auto download shows its progress; one that did not start leaves PLAY and DOWNLOAD to press.
+        EXPECT_EQ(radio.today()->playTodayButton()->visible(), !c.starts);
+        EXPECT_EQ(radio.today()->tdownbut()->visible(), !c.starts);
     }
 }
 
@@ -130,11 +132,10 @@ TEST_F(TodayTest, AutoDownloadCompletesIntoABookmarkAndTheControlShowsDownloaded
     radio.settings()->adToggle()->setOn(true);
     answer(kTodayPath, todayFeedXml());
     const auto id = fakes.downloader.last().id;
-    radio.today()->titleborder()->setHeight(200);
     fakes.downloader.progress(id, 50, 100);
     fakes.clock.runPending();
     EXPECT_EQ(radio.today()->tdlabel()->text(), QStringLiteral("DOWNLOADING"));
-    EXPECT_EQ(radio.today()->todaydownloadbar()->height(), 100);
+    EXPECT_DOUBLE_EQ(radio.today()->todaydownloadbar()->fraction(), 0.5);
     fakes.downloader.complete(id, QByteArray("audio bytes"));
     fakes.clock.runPending();
     EXPECT_EQ(radio.today()->tdlabel()->text(), QStringLiteral("DOWNLOADED"));

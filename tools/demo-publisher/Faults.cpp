@@ -47,11 +47,18 @@ bool applyTerm(Faults& faults, std::string_view term)
         return count(faults.dropAfter);
     if (name == "short")
         return count(faults.shortAfter);
+    if (name == "partial") {
+        faults.partial = number(argument, 1, 1LL << 40);
+        return faults.partial.has_value();
+    }
     bool* flag = name == "nolength" ? &faults.noLength
         : name == "chunked"         ? &faults.chunked
         : name == "malformed"       ? &faults.malformed
         : name == "truncated"       ? &faults.truncated
         : name == "500"             ? &faults.serverError
+        : name == "html"            ? &faults.html
+        : name == "empty"           ? &faults.empty
+        : name == "gzip"            ? &faults.gzip
                                     : nullptr;
     if (!flag || !bare)
         return false;
@@ -73,6 +80,10 @@ void Faults::merge(const Faults& other)
     malformed = malformed || other.malformed;
     truncated = truncated || other.truncated;
     serverError = serverError || other.serverError;
+    html = html || other.html;
+    empty = empty || other.empty;
+    partial = other.partial ? other.partial : partial;
+    gzip = gzip || other.gzip;
 }
 
 std::optional<Faults> parseFaults(std::string_view text)

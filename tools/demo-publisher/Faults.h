@@ -16,6 +16,10 @@
 //   malformed    an XML document that is not well-formed
 //   truncated    an XML document cut off half-way (with a matching Content-Length)
 //   500          answer 500 Internal Server Error
+//   html         answer 200 with a short HTML page instead, as a captive portal does
+//   empty        answer 200 with an empty body
+//   partial:N    answer 206 with the first N bytes, whatever range was asked for
+//   gzip         send the body gzip-compressed, whatever encodings the request accepts
 // Waits are capped at a minute, so no request holds the server for long.
 struct Faults
 {
@@ -29,6 +33,10 @@ struct Faults
     bool malformed = false;
     bool truncated = false;
     bool serverError = false;
+    bool html = false;
+    bool empty = false;
+    std::optional<long long> partial;
+    bool gzip = false;
 
     // Adds the terms of another request part (a path prefix and a query may both give some).
     void merge(const Faults& other);

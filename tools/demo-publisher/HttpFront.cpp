@@ -3,8 +3,10 @@
 #include "Body.h"
 #include "Delivery.h"
 #include "Faults.h"
+#include "Gzip.h"
 #include "RequestLog.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -12,6 +14,9 @@ namespace {
 
 constexpr int threadCount = 32;
 constexpr std::size_t maxRequestBody = 64 * 1024;
+
+// What a hotel network's login page answers in place of any address.
+constexpr char captivePage[] = "<html><body>Please log in to this network.</body></html>\n";
 
 // The "fault" parameter of a query string, percent-decoded; empty when absent.
 std::string faultParameter(std::string_view query)
@@ -90,6 +95,7 @@ void HttpFront::handle(const httplib::Request& request, httplib::Response& respo
     if (faults.slowMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(faults.slowMs));
     Reply reply = faults.serverError ? Reply::text(500, "Internal Server Error\n")
+        : faults.html                ? Reply::page(captivePage)
                                      : m_router(RouteRequest { request.method, route->path, request });
     send(request, response, std::move(reply), faults);
 }
@@ -103,6 +109,19 @@ void HttpFront::send(const httplib::Request& request, httplib::Response& respons
             reply.document = truncated(reply.document);
     }
     std::shared_ptr<Body> body = reply.file ? reply.file : std::make_shared<MemoryBody>(reply.document);
+    if (reply.status == 200 && faults.empty)
+        body = std::make_shared<MemoryBody>(QByteArray());
+    if (reply.status == 200 && faults.gzip) {
+        QByteArray whole(qsizetype(body->size()), Qt::Uninitialized);
+        const std::optional<QByteArray> compressed
+            = body->read(0, whole.data(), body->size()) ? gzip(whole) : std::nullopt;
+        if (!compressed) {
+            send(request, response, Reply::text(500, "Cannot compress the body\n"), {});
+            return;
+        }
+        body = std::make_shared<MemoryBody>(*compressed);
+        reply.headers.emplace_back("Content-Encoding", "gzip");
+    }
     const Framing framing = faults.chunked ? Framing::Chunked : faults.noLength ? Framing::CloseDelimited : Framing::Length;
     ByteRange window { 0, body->size() - 1 };
     int status = reply.status;
@@ -113,7 +132,9 @@ void HttpFront::send(const httplib::Request& request, httplib::Response& respons
     const_cast<httplib::Request&>(request).ranges.clear();
     if (status == 200 && framing == Framing::Length) {
         response.set_header("Accept-Ranges", "bytes");
-        const RangeRequest range = parseRange(request.get_header_value("Range"), body->size());
+        const RangeRequest range = faults.partial && body->size() > 0
+            ? RangeRequest { RangeKind::Part, ByteRange { 0, std::min(*faults.partial, body->size()) - 1 } }
+            : parseRange(request.get_header_value("Range"), body->size());
         const std::string size = std::to_string(body->size());
         if (range.kind == RangeKind::Unsatisfiable) {
             status = 416;

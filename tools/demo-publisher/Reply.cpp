@@ -8,6 +8,13 @@ Reply Reply::text(int status, const QByteArray& text)
     return reply;
 }
 
+Reply Reply::page(const QByteArray& html)
+{
+    Reply reply = text(200, html);
+    reply.contentType = "text/html; charset=utf-8";
+    return reply;
+}
+
 Reply Reply::xml(const QByteArray& document, std::string contentType)
 {
     Reply reply;

@@ -27,5 +27,6 @@ struct Reply
     bool logged = true;
 
     [[nodiscard]] static Reply text(int status, const QByteArray& text);
+    [[nodiscard]] static Reply page(const QByteArray& html);
     [[nodiscard]] static Reply xml(const QByteArray& document, std::string contentType = "application/xml; charset=utf-8");
 };

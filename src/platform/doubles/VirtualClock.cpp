@@ -99,12 +99,17 @@ void VirtualClock::advance(qint64 ms)
     while (const Slot* slot = nextDue(target)) {
         const Slot due = *slot;
         unschedule(due.timer);
-        m_now = due.due;
-        due.timer->fire(due.due);
+        m_now = std::max(m_now, due.due);
+        due.timer->fire(m_now);
         // Each timer event is handled to completion, then its deferred calls run.
         runPending();
     }
     m_now = target;
+}
+
+void VirtualClock::suspend(qint64 ms)
+{
+    m_now += std::max<qint64>(0, ms);
 }
 
 int VirtualClock::activeTimerCount() const

@@ -20,6 +20,10 @@ public:
 
     // Moves time forward by ms, firing what falls due on the way.
     void advance(qint64 ms);
+    // Moves the wall clock forward without firing anything, as a suspended
+    // device does: what fell due meanwhile fires late, once, at the next
+    // advance, and a repeating timer goes on from then.
+    void suspend(qint64 ms);
     // Runs the deferred calls (and the ones they defer) without moving time.
     void runPending();
     [[nodiscard]] qint64 elapsed() const { return m_now; }

@@ -104,7 +104,7 @@ DeviceDetails QtDeviceDetails::read() const
     details.manufacturer = dmiText(QStringLiteral("sys_vendor"));
     details.model = dmiText(QStringLiteral("product_name"));
     details.deviceName = QSysInfo::machineHostName();
-    details.availableMemoryBytes = meminfoBytes(meminfo, "MemAvailable").value_or(0);
+    details.availableMemoryBytes = meminfoBytes(meminfo, "MemAvailable");
     details.yearClass = yearClass(int(std::thread::hardware_concurrency()), maxClockMhz(),
                                   meminfoBytes(meminfo, "MemTotal").value_or(0));
     return details;

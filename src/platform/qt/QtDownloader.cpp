@@ -21,6 +21,20 @@ DownloadFailureKind failureKindOf(QNetworkReply::NetworkError error, bool endedS
     return DownloadFailureKind::Network;
 }
 
+[[nodiscard]] bool isSuccess(int status)
+{
+    return status >= 200 && status <= 299;
+}
+
+// No range is ever asked for, so anything but 200 is not the whole file; and
+// the file must be the body byte for byte, not a compressed form of it.
+[[nodiscard]] bool carriesTheWholeFile(const QNetworkReply& reply)
+{
+    const QByteArray encoding = reply.rawHeader(QByteArrayLiteral("Content-Encoding")).trimmed().toLower();
+    return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200
+        && (encoding.isEmpty() || encoding == "identity");
+}
+
 } // namespace
 
 QtDownloader::QtDownloader(DownloaderSettings settings)
@@ -51,7 +65,7 @@ Downloader::DownloadId QtDownloader::start(const QUrl& url, const QString& final
     if (!isFetchableUrl(url) || finalPath.isEmpty()) {
         qCDebug(lcNet) << "refused download of" << loggableUrl(url);
         QMetaObject::invokeMethod(
-            m_network.get(), [this, id] { fail(id, {DownloadFailureKind::UnsupportedUrl}); }, Qt::QueuedConnection);
+            &m_listener, [this, id] { fail(id, {DownloadFailureKind::UnsupportedUrl}); }, Qt::QueuedConnection);
         return id;
     }
 
@@ -68,10 +82,10 @@ Downloader::DownloadId QtDownloader::start(const QUrl& url, const QString& final
     added.progressTimer = new QTimer(reply);
     added.progressTimer->setSingleShot(true);
     added.progressTimer->setInterval(m_settings.progressIntervalMs);
-    QObject::connect(added.progressTimer, &QTimer::timeout, reply, [this, id] { reportProgress(id); });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this, id] { onMetaData(id); });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, id] { onReadyRead(id); });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, id] { onFinished(id); });
+    QObject::connect(added.progressTimer, &QTimer::timeout, &m_listener, [this, id] { reportProgress(id); });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_listener, [this, id] { onMetaData(id); });
+    QObject::connect(reply, &QNetworkReply::readyRead, &m_listener, [this, id] { onReadyRead(id); });
+    QObject::connect(reply, &QNetworkReply::finished, &m_listener, [this, id] { onFinished(id); });
     return id;
 }
 
@@ -94,10 +108,23 @@ void QtDownloader::onMetaData(DownloadId id)
         return;
     Transfer& transfer = *it->second;
     const int status = transfer.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status < 200 || status > 299 || transfer.part)
+    if (!isSuccess(status) || transfer.part)
         return; // error pages are not written; their status fails the transfer when it ends
-    if (!openPart(transfer))
+    static_cast<void>(admit(id));
+}
+
+bool QtDownloader::admit(DownloadId id)
+{
+    Transfer& transfer = *m_transfers.at(id);
+    if (!carriesTheWholeFile(*transfer.reply)) {
+        fail(id, {DownloadFailureKind::Refused});
+        return false;
+    }
+    if (!openPart(transfer)) {
         fail(id, {DownloadFailureKind::WriteFailed});
+        return false;
+    }
+    return true;
 }
 
 void QtDownloader::onReadyRead(DownloadId id)
@@ -122,7 +149,7 @@ void QtDownloader::onFinished(DownloadId id)
     Transfer& transfer = *it->second;
     QNetworkReply* reply = transfer.reply;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+    if (status.isValid() && !isSuccess(status.toInt())) {
         fail(id, {DownloadFailureKind::HttpStatus, status.toInt()});
         return;
     }
@@ -138,7 +165,9 @@ void QtDownloader::onFinished(DownloadId id)
         fail(id, {failureKindOf(reply->error(), endedShort)});
         return;
     }
-    if ((!transfer.part && !openPart(transfer)) || !writeAvailable(transfer)) {
+    if (!transfer.part && !admit(id))
+        return;
+    if (!writeAvailable(transfer)) {
         fail(id, {DownloadFailureKind::WriteFailed});
         return;
     }
@@ -181,6 +210,10 @@ bool QtDownloader::reportProgress(DownloadId id)
 void QtDownloader::complete(DownloadId id)
 {
     const auto it = m_transfers.find(id);
+    if (it->second->part->written() == 0 || !m_settings.acceptBody(it->second->partPath)) {
+        fail(id, {DownloadFailureKind::Refused});
+        return;
+    }
     if (!it->second->part->commit(it->second->finalPath)) {
         fail(id, {DownloadFailureKind::WriteFailed});
         return;
@@ -212,7 +245,9 @@ std::unique_ptr<QtDownloader::Transfer> QtDownloader::take(DownloadId id)
     std::unique_ptr<Transfer> transfer = std::move(it->second);
     m_transfers.erase(it);
     if (transfer->reply != nullptr) {
-        QObject::disconnect(transfer->reply, nullptr, nullptr, nullptr);
+        // Only our own connections: the reply's own ones to the network layer
+        // carry the abort that closes the connection.
+        QObject::disconnect(transfer->reply, nullptr, &m_listener, nullptr);
         transfer->progressTimer->stop();
         transfer->reply->abort();
         transfer->reply->deleteLater();

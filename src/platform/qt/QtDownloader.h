@@ -1,7 +1,11 @@
 #pragma once
 
 #include "platform/Downloader.h"
+#include "platform/qt/FfmpegAudioProbe.h"
 
+#include <QObject>
+
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -18,6 +22,8 @@ struct DownloaderSettings
     int progressIntervalMs = 100;
     // What the network layer may hold for one transfer before it is written out.
     qint64 readBufferBytes = 1024 * 1024;
+    // Whether a finished body, at this path, is what the final file must hold.
+    std::function<bool(const QString& path)> acceptBody = opensAsAudio;
 };
 
 class QtDownloader final : public Downloader
@@ -48,6 +54,9 @@ private:
     void onMetaData(DownloadId id);
     void onReadyRead(DownloadId id);
     void onFinished(DownloadId id);
+    // Opens the part file for an answer that carries the whole file; otherwise
+    // fails the transfer and returns false.
+    [[nodiscard]] bool admit(DownloadId id);
     [[nodiscard]] bool openPart(Transfer& transfer);
     [[nodiscard]] bool writeAvailable(Transfer& transfer);
     // Returns whether the transfer still exists afterwards (the handler may cancel it).
@@ -58,6 +67,9 @@ private:
 
     DownloaderSettings m_settings;
     std::unique_ptr<QNetworkAccessManager> m_network;
+    // The receiver of our connections to replies, so that a transfer is
+    // detached without cutting the reply off from the network layer.
+    QObject m_listener;
     std::map<DownloadId, std::unique_ptr<Transfer>> m_transfers;
     DownloadId m_nextId = 1;
 };

@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 namespace {
 
@@ -24,11 +25,8 @@ QtHttpClient::QtHttpClient(HttpClientSettings settings)
 
 QtHttpClient::~QtHttpClient()
 {
-    for (auto& [id, pending] : m_pending) {
-        if (pending.reply != nullptr)
-            QObject::disconnect(pending.reply, nullptr, nullptr, nullptr);
-    }
-    m_pending.clear();
+    while (!m_pending.empty())
+        static_cast<void>(take(m_pending.begin()->first)); // stops each reply; no handler runs
 }
 
 HttpClient::RequestId QtHttpClient::get(const QUrl& url, AnswerHandler onAnswer, FailureHandler onFailure)
@@ -39,6 +37,13 @@ HttpClient::RequestId QtHttpClient::get(const QUrl& url, AnswerHandler onAnswer,
 HttpClient::RequestId QtHttpClient::post(const QUrl& url, const HttpFormFields& fields, AnswerHandler onAnswer,
                                          FailureHandler onFailure)
 {
+    if (isFetchableUrl(url) && !mayCarryCredentials(url)) {
+        qCDebug(lcNet) << "refused to send a form to" << loggableUrl(url);
+        const RequestId id = m_nextId++;
+        m_pending[id] = Pending{nullptr, nullptr, {}, std::move(onAnswer), std::move(onFailure)};
+        refuseLater(id, HttpFailureKind::Insecure);
+        return id;
+    }
     return send(url, encodeForm(fields), std::move(onAnswer), std::move(onFailure));
 }
 
@@ -52,10 +57,7 @@ HttpClient::RequestId QtHttpClient::send(const QUrl& url, const std::optional<QB
 
     if (!isFetchableUrl(url)) {
         qCDebug(lcNet) << "refused address" << loggableUrl(url);
-        // Still asynchronous, like every other outcome; the manager as context
-        // drops the call if the client is gone by then.
-        QMetaObject::invokeMethod(
-            m_network.get(), [this, id] { fail(id, {HttpFailureKind::UnsupportedUrl}); }, Qt::QueuedConnection);
+        refuseLater(id, HttpFailureKind::UnsupportedUrl);
         return id;
     }
 
@@ -64,6 +66,9 @@ HttpClient::RequestId QtHttpClient::send(const QUrl& url, const std::optional<QB
     if (formBody) {
         qCDebug(lcNet) << "POST" << loggableUrl(url);
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+        // Qt would resend the form on 307/308, to any host, and turn a 302 into
+        // a GET whose answer would pass for the reply.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         pending.reply = m_network->post(request, *formBody);
     } else {
         qCDebug(lcNet) << "GET" << loggableUrl(url);
@@ -71,10 +76,22 @@ HttpClient::RequestId QtHttpClient::send(const QUrl& url, const std::optional<QB
     }
     QNetworkReply* reply = pending.reply;
     reply->setReadBufferSize(readBufferBytes);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this, id] { onMetaData(id); });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, id] { onReadyRead(id); });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, id] { onFinished(id); });
+    // The transfer timeout only sees silence; a server that drips needs a deadline of its own.
+    pending.deadline = new QTimer(reply);
+    pending.deadline->setSingleShot(true);
+    QObject::connect(pending.deadline, &QTimer::timeout, &m_listener, [this, id] { fail(id, {HttpFailureKind::Timeout}); });
+    pending.deadline->start(m_settings.deadlineMs);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_listener, [this, id] { onMetaData(id); });
+    QObject::connect(reply, &QNetworkReply::readyRead, &m_listener, [this, id] { onReadyRead(id); });
+    QObject::connect(reply, &QNetworkReply::finished, &m_listener, [this, id] { onFinished(id); });
     return id;
+}
+
+// Still asynchronous, like every other outcome; the listener as context drops
+// the call if the client is gone by then.
+void QtHttpClient::refuseLater(RequestId id, HttpFailureKind kind)
+{
+    QMetaObject::invokeMethod(&m_listener, [this, id, kind] { fail(id, {kind}); }, Qt::QueuedConnection);
 }
 
 void QtHttpClient::cancel(RequestId id)
@@ -153,10 +170,14 @@ std::optional<QtHttpClient::Pending> QtHttpClient::take(RequestId id)
     Pending pending = std::move(it->second);
     m_pending.erase(it);
     if (pending.reply != nullptr) {
-        QObject::disconnect(pending.reply, nullptr, nullptr, nullptr);
+        // Only our own connections: the reply's own ones to the network layer
+        // carry the abort that closes the connection.
+        QObject::disconnect(pending.reply, nullptr, &m_listener, nullptr);
+        pending.deadline->stop();
         pending.reply->abort();
         pending.reply->deleteLater();
         pending.reply = nullptr;
+        pending.deadline = nullptr;
     }
     return pending;
 }

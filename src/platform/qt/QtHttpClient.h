@@ -4,6 +4,7 @@
 #include "platform/XmlDecoder.h"
 
 #include <QByteArray>
+#include <QObject>
 
 #include <map>
 #include <memory>
@@ -11,11 +12,14 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 
 struct HttpClientSettings
 {
     // Qt has none by default; a server that stops sending would hold a request forever.
     int transferTimeoutMs = 30'000;
+    // The whole answer, however steadily it drips, must be in by then.
+    int deadlineMs = 40'000;
     // limits.maxBytes also caps what is received: a longer answer is abandoned.
     XmlLimits limits;
 };
@@ -35,6 +39,7 @@ private:
     struct Pending
     {
         QNetworkReply* reply = nullptr; // owned by the network manager; null when refused up front
+        QTimer* deadline = nullptr;     // a child of the reply
         QByteArray body;
         AnswerHandler onAnswer;
         FailureHandler onFailure;
@@ -42,6 +47,7 @@ private:
 
     RequestId send(const QUrl& url, const std::optional<QByteArray>& formBody, AnswerHandler onAnswer,
                    FailureHandler onFailure);
+    void refuseLater(RequestId id, HttpFailureKind kind);
     void onMetaData(RequestId id);
     void onReadyRead(RequestId id);
     void onFinished(RequestId id);
@@ -51,6 +57,9 @@ private:
     HttpClientSettings m_settings;
     XmlDecoder m_decoder;
     std::unique_ptr<QNetworkAccessManager> m_network;
+    // The receiver of our connections to replies, so that a request is
+    // detached without cutting the reply off from the network layer.
+    QObject m_listener;
     std::map<RequestId, Pending> m_pending;
     RequestId m_nextId = 1;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppSingleton.h"
+#include "MainWindow.h"
 #include "app/CORVANE_Radio_a.h"
 #include "platform/qt/DialogHost.h"
 #include "support/FakePlatform.h"
@@ -23,10 +24,7 @@ protected:
     {
         AppSingleton::setInstance(&radio);
         DialogSingleton::setInstance(&dialogs);
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Main.qml")));
-        ASSERT_FALSE(engine.rootObjects().isEmpty());
-        window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        window = loadMainWindow(engine, radio, nullptr);
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }

@@ -1,0 +1,24 @@
+#include "MainWindow.h"
+
+#include "app/CORVANE_Radio_a.h"
+#include "platform/qt/QtScreen.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, CORVANE_Radio_a& app, QtScreen* screen)
+{
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Main.qml")));
+    auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    if (!window)
+        return nullptr;
+    if (screen) {
+        const auto follow = [window, screen] { screen->setWindowSize(window->size()); };
+        follow();
+        QObject::connect(window, &QWindow::widthChanged, window, follow);
+        QObject::connect(window, &QWindow::heightChanged, window, follow);
+    }
+    app.init();
+    return window;
+}

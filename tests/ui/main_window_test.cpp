@@ -1,0 +1,90 @@
+#include "AppSingleton.h"
+#include "MainWindow.h"
+#include "app/CORVANE_Radio_a.h"
+#include "platform/qt/DialogHost.h"
+#include "platform/qt/QtScreen.h"
+#include "platform/qt/QtSqlDatabase.h"
+#include "support/FakePlatform.h"
+#include "support/FeedXml.h"
+#include "ui/support/ScreenReader.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+void qml_register_types_Corvane();
+
+namespace {
+
+// The window as the app's composition root loads it, on the real screen service.
+TEST(MainWindow, TheAppSizesItsFontsForItsWindowNotForTheMonitor)
+{
+    qml_register_types_Corvane();
+    FakePlatform fakes;
+    QtScreen screen;
+    Platform platform{fakes.clock,   fakes.http,       fakes.downloader,   fakes.storage, screen,
+                      fakes.secureStore, fakes.device, fakes.mail,         fakes.browser, fakes.audioSources,
+                      fakes.audioOutput, fakes.stretchers, &QtSqlDatabase::open, [] {}};
+    CORVANE_Radio_a radio{platform, Config{}};
+    DialogHost dialogs{fakes.clock};
+    AppSingleton::setInstance(&radio);
+    DialogSingleton::setInstance(&dialogs);
+    QQmlApplicationEngine engine;
+
+    QQuickWindow* window = loadMainWindow(engine, radio, &screen);
+    ASSERT_NE(window, nullptr);
+    const int monitor = QGuiApplication::primaryScreen()->size().height();
+    ASSERT_NE(window->height(), monitor) << "the check needs a window of its own height";
+    EXPECT_EQ(radio.fonts()->titlefont(), fontSize(window->height(), 37));
+    EXPECT_EQ(radio.fonts()->BodyFont(), fontSize(window->height(), 44));
+    EXPECT_NE(radio.fonts()->titlefont(), fontSize(monitor, 37));
+}
+
+TEST(MainWindow, FeedMarkupReadsAsCleanText)
+{
+    qml_register_types_Corvane();
+    FakePlatform fakes;
+    CORVANE_Radio_a radio{fakes.platform, Config{}};
+    DialogHost dialogs{fakes.clock};
+    AppSingleton::setInstance(&radio);
+    DialogSingleton::setInstance(&dialogs);
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = loadMainWindow(engine, radio, nullptr);
+    ASSERT_NE(window, nullptr);
+    FeedItemSpec item;
+    item.title = QStringLiteral("Rain in <span class=\"place\">Leeds</span>");
+    item.description = QStringLiteral("<p>Headlines &amp; more</p><img src=\"http://127.0.0.1:9/x.png\"><p>&quot;quoted&quot;</p>");
+    ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml(item)));
+    fakes.clock.advance(4000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ScreenReader::find(window, QStringLiteral("Rain in Leeds"), QAccessible::StaticText); }));
+    EXPECT_NE(ScreenReader::find(window, QStringLiteral("Headlines & more\n\n\"quoted\""), QAccessible::StaticText), nullptr)
+        << qPrintable(radio.today()->todayDescription()->text());
+}
+
+TEST(MainWindow, ATabThatCannotBePressedTakesNoInput)
+{
+    qml_register_types_Corvane();
+    FakePlatform fakes;
+    CORVANE_Radio_a radio{fakes.platform, Config{}};
+    DialogHost dialogs{fakes.clock};
+    AppSingleton::setInstance(&radio);
+    DialogSingleton::setInstance(&dialogs);
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = loadMainWindow(engine, radio, nullptr);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml()));
+    fakes.clock.advance(4000);
+    QQuickItem* downloads = ScreenReader::find(window, QStringLiteral("Downloads"), QAccessible::PageTab);
+    ASSERT_NE(downloads, nullptr);
+    ScreenReader::press(downloads); // nothing downloaded: the visit disables the tab
+    ASSERT_FALSE(radio.shell()->but1()->enabled());
+    EXPECT_FALSE(downloads->isEnabled()) << "no tap, key or focus reaches it";
+    ScreenReader::press(ScreenReader::find(window, QStringLiteral("Today"), QAccessible::PageTab));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, downloads->mapToScene(QPointF(5, 5)).toPoint());
+    EXPECT_EQ(radio.state().mode, QStringLiteral("today")) << "a tap on it does nothing";
+}
+
+} // namespace
