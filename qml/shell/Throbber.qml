@@ -14,7 +14,6 @@ BusyIndicator {
         implicitWidth: 56
         implicitHeight: 56
         Rectangle {
-            id: ring
             anchors.fill: parent
             radius: width / 2
             color: "transparent"
@@ -26,7 +25,7 @@ BusyIndicator {
             color: Theme.accent
             x: parent.width / 2 - 6 + (parent.width / 2 - 3) * Math.cos(angle)
             y: parent.height / 2 - 6 + (parent.height / 2 - 3) * Math.sin(angle)
-            property real angle: 0
+            property real angle
             NumberAnimation on angle { from: 0; to: 2 * Math.PI; duration: 1100; loops: Animation.Infinite; running: throbber.running }
         }
     }
