@@ -20,6 +20,7 @@
 #include <QTemporaryFile>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -34,6 +35,8 @@
 namespace {
 
 constexpr double kTargetAboveFloorMiB = 5.0;
+// Fresh processes per figure: the app's figure moves by several MiB from one run to the next.
+constexpr int kRuns = 3;
 // Given to a fresh process: run the benchmarks it names here and now.
 constexpr const char* kInProcess = "--in-process";
 
@@ -168,15 +171,40 @@ std::optional<Growth> growthInFreshProcess(const char* name)
     return Growth{run.value(QStringLiteral("growth_MiB")).toDouble(), run.value(QStringLiteral("sound_s")).toDouble()};
 }
 
-void printFigure(const Figure& figure, const std::optional<Growth>& app, const std::optional<Growth>& floor)
+struct Spread
+{
+    double least = 0;
+    double most = 0;
+    double soundSeconds = 0;
+};
+
+// One benchmark over kRuns fresh processes; nothing when any of them failed.
+std::optional<Spread> spreadOf(const char* name)
+{
+    std::optional<Spread> spread;
+    for (int i = 0; i < kRuns; ++i) {
+        const std::optional<Growth> growth = growthInFreshProcess(name);
+        if (!growth)
+            return std::nullopt;
+        if (!spread)
+            spread = Spread{growth->mib, growth->mib, growth->soundSeconds};
+        spread->least = std::min(spread->least, growth->mib);
+        spread->most = std::max(spread->most, growth->mib);
+    }
+    return spread;
+}
+
+// The app's worst run against the floor's.
+void printFigure(const Figure& figure, const std::optional<Spread>& app, const std::optional<Spread>& floor)
 {
     if (!app || !floor) {
         std::printf("%-12s  %s\n", figure.episode, !app ? "the app's figure failed" : "the floor's figure failed");
         return;
     }
-    const double target = floor->mib + kTargetAboveFloorMiB;
-    std::printf("%-12s  %8.1f  %8.1f  %9.1f  %s  (sound %.0f s / %.0f s)\n", figure.episode, app->mib, floor->mib, target,
-                app->mib <= target ? "met   " : "missed", app->soundSeconds, floor->soundSeconds);
+    const double target = floor->most + kTargetAboveFloorMiB;
+    std::printf("%-12s  %5.1f to %5.1f  %5.1f to %5.1f  %6.1f  %s  (sound %.0f s / %.0f s)\n", figure.episode, app->least,
+                app->most, floor->least, floor->most, target, app->most <= target ? "met" : "missed", app->soundSeconds,
+                floor->soundSeconds);
 }
 
 } // namespace
@@ -197,17 +225,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot make the episodes\n");
         return 1;
     }
-    std::vector<std::pair<std::optional<Growth>, std::optional<Growth>>> measured;
+    std::vector<std::pair<std::optional<Spread>, std::optional<Spread>>> measured;
     for (const Figure& figure : kFigures) {
-        const std::optional<Growth> ofApp = growthInFreshProcess(figure.app);
-        const std::optional<Growth> floor = growthInFreshProcess(figure.floor);
+        const std::optional<Spread> ofApp = spreadOf(figure.app);
+        const std::optional<Spread> floor = spreadOf(figure.floor);
         measured.emplace_back(ofApp, floor);
     }
-    std::printf("\nPeak resident size above the start, to the end of the episode, each in a fresh process (MiB):\n");
-    std::printf("%-12s  %8s  %8s  %9s\n", "episode", "app", "floor", "target");
+    std::printf("\nPeak resident size above the start, to the end of the episode (MiB), over %d fresh processes each:\n", kRuns);
+    std::printf("%-12s  %14s  %14s  %6s\n", "episode", "app", "floor", "target");
     for (std::size_t i = 0; i < measured.size(); ++i)
         printFigure(kFigures[i], measured[i].first, measured[i].second);
-    std::printf("floor: a bare FFmpeg open and decode of the same file; target: at most %.0f MiB above the floor\n",
+    std::printf("floor: a bare FFmpeg open and decode of the same file; target: the app's worst run at most %.0f MiB above "
+                "the floor's\n",
                 kTargetAboveFloorMiB);
     return 0;
 }
