@@ -1,6 +1,11 @@
 #include "platform/XmlDecoder.h"
+#include "shared/PeerReporter.h"
 
+#include <QCoreApplication>
+#include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -46,6 +51,35 @@ void BM_DecodeFeedWith50Items(benchmark::State& state)
 }
 BENCHMARK(BM_DecodeFeedWith50Items);
 
+// The peer: one bare QXmlStreamReader pass over the same feed, touching every text.
+void BM_BareStreamReaderPass(benchmark::State& state)
+{
+    const QByteArray feed = feedWithItems(50);
+    for (auto _ : state) {
+        QXmlStreamReader reader(feed);
+        qsizetype characters = 0;
+        while (!reader.atEnd()) {
+            if (reader.readNext() == QXmlStreamReader::Characters)
+                characters += reader.text().size();
+        }
+        benchmark::DoNotOptimize(characters);
+        if (reader.hasError())
+            state.SkipWithError("the feed did not read");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * feed.size());
+}
+BENCHMARK(BM_BareStreamReaderPass);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    PeerReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (const auto ratio = reporter.ratio("BM_DecodeFeedWith50Items", "BM_BareStreamReaderPass"))
+        std::printf("decoder / bare QXmlStreamReader pass of the same feed (CPU time): %.2f\n", *ratio);
+    benchmark::Shutdown();
+    return 0;
+}

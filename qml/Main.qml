@@ -117,6 +117,7 @@ Window {
             Throbber {
                 anchors.centerIn: parent
                 visible: window.shell.throbber.visible
+                covered: window.shell.splash.visible || window.shell.downcover.visible
             }
         }
 

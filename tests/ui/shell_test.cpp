@@ -1,54 +1,21 @@
-#include "AppSingleton.h"
-#include "MainWindow.h"
-#include "app/CORVANE_Radio_a.h"
-#include "platform/qt/DialogHost.h"
-#include "support/FakePlatform.h"
-#include "ui/support/ScreenReader.h"
+#include "ui/support/MainWindowTest.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QSet>
-#include <QTest>
 #include <gtest/gtest.h>
-
-void qml_register_types_Corvane();
 
 namespace {
 
-class ShellTest : public ::testing::Test
+class ShellTest : public MainWindowTest
 {
 protected:
-    static void SetUpTestSuite() { qml_register_types_Corvane(); }
-
-    void SetUp() override
-    {
-        AppSingleton::setInstance(&radio);
-        DialogSingleton::setInstance(&dialogs);
-        window = loadMainWindow(engine, radio, nullptr);
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    }
-
     QImage grab()
     {
         QCoreApplication::processEvents();
         return window->grabWindow();
     }
-
-    QQuickItem* accessibleItem(const QString& name, QAccessible::Role role = QAccessible::PageTab)
-    {
-        return ScreenReader::find(window, name, role);
-    }
-
-    FakePlatform fakes;
-    VirtualClock& clock = fakes.clock;
-    CORVANE_Radio_a radio{fakes.platform, Config{}};
-    DialogHost dialogs{clock};
-    QQmlApplicationEngine engine;
-    QQuickWindow* window = nullptr;
 };
 
 int distinctColours(const QImage& image)
