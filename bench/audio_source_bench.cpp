@@ -1,25 +1,33 @@
 #include "platform/doubles/VirtualClock.h"
 #include "platform/qt/FfmpegAudioSourceFactory.h"
+#include "platform/qt/FfmpegHandles.h"
 #include "platform/qt/QtDownloader.h"
 #include "shared/BareDecode.h"
 #include "shared/BenchEpisodes.h"
 #include "shared/PeerReporter.h"
+#include "support/EpisodeProbe.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QtEndian>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <random>
 #include <string>
 
 // The audio source against the numbers it must meet: decoding an hour close
-// to a bare FFmpeg loop, and seeks well under 10 ms. Its memory is measured
-// by memory_bench, one fresh process per figure.
+// to a bare FFmpeg loop, seeks well under 10 ms, and reads of a damaged
+// file that stay within a few ms. Its memory is measured by memory_bench,
+// one fresh process per figure.
 
 namespace {
 
@@ -95,6 +103,93 @@ void BM_SeekLatency(benchmark::State& state)
     state.counters["worst_ms"] = worstMs;
 }
 BENCHMARK(BM_SeekLatency)->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+// The processor time this thread has used, in ms: what a read costs the
+// event thread, without the time other processes took the processor from it.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Reads a source to its end in pulls of 2048 frames as the output does, timing each read.
+struct PullTimes
+{
+    double worstMs = 0;
+    qint64 pulls = 0;
+    qint64 over2Ms = 0;
+};
+
+PullTimes pullThrough(AudioSource& source)
+{
+    PullTimes times;
+    std::vector<float> out(2 * 2048);
+    Frames position;
+    // A damaged file may give nothing for a while before its end: stop at far more pulls than the hour takes.
+    for (qint64 limit = 4 * source.decodedLength().count() / 2048 + 1000; times.pulls < limit; ++times.pulls) {
+        const double start = threadCpuMs();
+        const AudioRead read = source.read(position, out);
+        const double ms = threadCpuMs() - start;
+        times.worstMs = std::max(times.worstMs, ms);
+        times.over2Ms += ms > 2.0 ? 1 : 0;
+        position += Frames(read.frames);
+        if (read.ended)
+            break;
+    }
+    return times;
+}
+
+// The hour with every 19,000th entry of its index of sample sizes swollen to
+// 60,000 bytes (under the size that is refused), so that the packets after
+// each lie astray: the worst a read of the source takes, beside the same for
+// the well-formed hour (a read's processor time on the event thread).
+void BM_WorstReadOfAMangledHour(benchmark::State& state)
+{
+    QFile hour(BenchEpisodes::oneHour());
+    QByteArray file = hour.open(QIODevice::ReadOnly) ? hour.readAll() : QByteArray();
+    const std::optional<Mp4Box> stsz = findAudioTrackBox(file, {"mdia", "minf", "stbl", "stsz"});
+    if (!stsz) {
+        state.SkipWithError("cannot find the sample sizes of the hour-long episode");
+        return;
+    }
+    const qint64 entries = qFromBigEndian<quint32>(file.constData() + stsz->offset + 16);
+    for (qint64 entry = 1000; entry < entries; entry += 19'000)
+        qToBigEndian(quint32(60'000), file.data() + stsz->offset + 20 + 4 * entry);
+    QTemporaryDir dir;
+    QFile mangled(QDir(dir.path()).filePath(QStringLiteral("mangled.mp4")));
+    if (!mangled.open(QIODevice::WriteOnly) || mangled.write(file) != file.size()) {
+        state.SkipWithError("cannot write the mangled hour");
+        return;
+    }
+    mangled.close();
+
+    VirtualClock clock;
+    QtDownloader downloader;
+    // The well-formed hour first, so that it meets no heap that decoding the
+    // damaged one left: glibc's consolidation of a fragmented heap shows as a
+    // few slow reads of any file.
+    FfmpegAudioSourceFactory wellFormed(downloader, clock, dir.path(), QFileInfo(BenchEpisodes::oneHour()).absolutePath());
+    std::unique_ptr<AudioSource> source = wellFormed.open(QUrl::fromLocalFile(BenchEpisodes::oneHour()), {});
+    clock.runPending();
+    const PullTimes good = pullThrough(*source);
+    source.reset();
+    state.counters["well_formed_worst_read_cpu_ms"] = good.worstMs;
+    state.counters["well_formed_reads_over_2ms"] = double(good.over2Ms);
+
+    FfmpegAudioSourceFactory factory(downloader, clock, dir.path(), dir.path());
+    av_log_set_level(AV_LOG_QUIET); // FFmpeg complains of every damaged packet
+    for (auto _ : state) {
+        source = factory.open(QUrl::fromLocalFile(mangled.fileName()), {});
+        clock.runPending();
+        const PullTimes times = pullThrough(*source);
+        state.counters["worst_read_cpu_ms"] = times.worstMs;
+        state.counters["reads_over_2ms"] = double(times.over2Ms);
+        state.counters["reads"] = double(times.pulls);
+    }
+    av_log_set_level(AV_LOG_INFO);
+}
+BENCHMARK(BM_WorstReadOfAMangledHour)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 

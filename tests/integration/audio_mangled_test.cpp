@@ -1,5 +1,8 @@
+#include "platform/doubles/VirtualClock.h"
+#include "platform/qt/FfmpegAudioSourceFactory.h"
 #include "platform/qt/FfmpegAvio.h"
 #include "platform/qt/FfmpegDecoder.h"
+#include "platform/qt/QtDownloader.h"
 #include "support/DemoPublisher.h"
 #include "support/EpisodeProbe.h"
 #include "support/TestFiles.h"
@@ -85,8 +88,6 @@ PlayThrough playThrough(FfmpegDecoder& decoder, Frames position = {})
 class MangledEpisodeTest : public ::testing::Test
 {
 protected:
-    // A mangled file makes FFmpeg complain at every packet.
-    static void SetUpTestSuite() { av_log_set_level(AV_LOG_QUIET); }
     void SetUp() override { ASSERT_GT(sampleSizes(episode()).second, 1000) << "episode-maker could not make the episode"; }
 
     // A decoder over the file, all of it there or `available` bytes of it so far.
@@ -94,6 +95,7 @@ protected:
     {
         const QString path = QDir(m_dir.path()).filePath(QStringLiteral("episode-%1.mp4").arg(++m_files));
         writeFile(path, file);
+        m_lastFile = path;
         std::unique_ptr<FfmpegAvio> bytes = FfmpegAvio::open(path);
         if (!bytes)
             return nullptr;
@@ -111,6 +113,10 @@ protected:
 
     QTemporaryDir m_dir;
     int m_files = 0;
+    QString m_lastFile;
+    VirtualClock m_clock;
+    QtDownloader m_downloader;
+    FfmpegAudioSourceFactory m_sources{m_downloader, m_clock, m_dir.path(), m_dir.path()};
 };
 
 TEST_F(MangledEpisodeTest, AWellFormedEpisodeCostsAFewPacketsAPull)
@@ -152,6 +158,10 @@ TEST_P(HugeSampleSizeTest, IsRefusedOrPlaysInBoundedPulls)
         EXPECT_EQ(decoder == nullptr, GetParam().refused) << what;
         if (decoder)
             expectBoundedPulls(playThrough(*decoder), what);
+        // A refused episode fails as a source like any file that is not audio.
+        auto source = m_sources.open(QUrl::fromLocalFile(m_lastFile), {});
+        m_clock.runPending();
+        EXPECT_EQ(source->loadState(), GetParam().refused ? AudioLoadState::Failed : AudioLoadState::Complete) << what;
 
         // While it arrives: a tenth of the file, then all of it.
         auto arriving = open(mangled, mangled.size() / 10);
