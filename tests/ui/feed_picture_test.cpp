@@ -115,8 +115,9 @@ protected:
     static HttpClientSettings settings()
     {
         HttpClientSettings s;
+        // Silence ends a request soon; a body that keeps coming is stopped by the cap alone.
         s.transferTimeoutMs = 300;
-        s.deadlineMs = 800;
+        s.deadlineMs = 60'000;
         return s;
     }
 
