@@ -64,6 +64,8 @@ public:
     [[nodiscard]] SoundPlayer* player() const { return m_player; }
     [[nodiscard]] QString screenMode() const { return m_state.screenMode; }
     [[nodiscard]] const Config& config() const { return m_config; }
+    // The services the app runs on, for the window's own loaders.
+    [[nodiscard]] Platform& platform() const { return m_platform; }
     // The application's own fields, grouped; tests read and set them directly.
     [[nodiscard]] const ShellState& state() const { return m_state; }
     [[nodiscard]] ShellState& state() { return m_state; }

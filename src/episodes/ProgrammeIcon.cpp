@@ -1,10 +1,22 @@
 #include "episodes/ProgrammeIcon.h"
 
 #include "episodes/ChapterEntry.h"
+#include "platform/HttpClient.h"
+
+#include <QByteArray>
 
 namespace {
 const QString kDbdPic = QStringLiteral("qrc:/qt/qml/Corvane/icons/dbdPic.svg");
 const QString kFiresidePic = QStringLiteral("qrc:/qt/qml/Corvane/icons/firesidePic.svg");
+const QString kDbdTag = QStringLiteral("dbd");
+const QString kFiresideTag = QStringLiteral("fir");
+
+constexpr auto kBase64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+
+QString programmePicture(const QString& tag)
+{
+    return tag == kDbdTag ? kDbdPic : kFiresidePic;
+}
 } // namespace
 
 QString programmeIcon(const QString& maintitle)
@@ -12,9 +24,32 @@ QString programmeIcon(const QString& maintitle)
     return maintitle == QStringLiteral("Daybreak Dispatch") ? kDbdPic : kFiresidePic;
 }
 
+// The id is "<programme tag>/<the address in base64url>": the image layer
+// decodes percent escapes in ids, base64url has none to lose.
 QString chapterIcon(const ChapterEntry& chapter)
 {
-    if (!chapter.myicon.isEmpty())
-        return chapter.myicon;
-    return chapter.mybackupicon == QStringLiteral("dbd") ? kDbdPic : kFiresidePic;
+    const QUrl picture(chapter.myicon, QUrl::StrictMode);
+    if (!isFetchableUrl(picture))
+        return programmePicture(chapter.mybackupicon);
+    const QString tag = chapter.mybackupicon == kDbdTag ? kDbdTag : kFiresideTag;
+    return QStringLiteral("image://%1/%2/%3")
+        .arg(feedPictureProvider, tag, QString::fromLatin1(picture.toEncoded().toBase64(kBase64)));
+}
+
+std::optional<FeedPictureRequest> feedPictureRequest(const QString& id)
+{
+    const qsizetype slash = id.indexOf(u'/');
+    if (slash < 0)
+        return std::nullopt;
+    const QString tag = id.left(slash);
+    if (tag != kDbdTag && tag != kFiresideTag)
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(id.mid(slash + 1).toLatin1(),
+                                                        kBase64 | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    const QUrl picture = QUrl::fromEncoded(*decoded, QUrl::StrictMode);
+    if (!isFetchableUrl(picture))
+        return std::nullopt;
+    return FeedPictureRequest{picture, programmePicture(tag)};
 }

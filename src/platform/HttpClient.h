@@ -3,6 +3,7 @@
 #include "platform/XmlDecoder.h"
 #include "platform/XmlNode.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -32,6 +33,13 @@ struct HttpFailure
     return {error == XmlDecodeError::TooLarge ? HttpFailureKind::TooLarge : HttpFailureKind::BadDocument};
 }
 
+// Only plain web addresses are fetched: no file:, data:, ftp: or custom schemes.
+[[nodiscard]] inline bool isFetchableUrl(const QUrl& url)
+{
+    return url.isValid() && !url.host().isEmpty()
+        && (url.scheme() == u"http" || url.scheme() == u"https");
+}
+
 // Form fields of a POST, sent as application/x-www-form-urlencoded in this order.
 using HttpFormFields = QList<std::pair<QString, QString>>;
 
@@ -39,15 +47,17 @@ using HttpFormFields = QList<std::pair<QString, QString>>;
 // (the demo publisher and the tests run on loopback).
 [[nodiscard]] bool mayCarryCredentials(const QUrl& url);
 
-// Requests whose answers are XML documents, delivered decoded. Every answer
-// and failure arrives later on the event thread, never inside get() or post();
-// exactly one of the two handlers runs, unless the request is cancelled first.
+// Requests whose answers are XML documents, delivered decoded, or plain bodies
+// (pictures). Every answer and failure arrives later on the event thread, never
+// inside the call that made the request; exactly one of the two handlers runs,
+// unless the request is cancelled first.
 class HttpClient
 {
 public:
     using RequestId = quint64; // never 0
     using AnswerHandler = std::function<void(const XmlNode& root)>; // root: the document element
     using FailureHandler = std::function<void(const HttpFailure& failure)>;
+    using BodyHandler = std::function<void(const QByteArray& body)>;
 
     virtual ~HttpClient() = default;
 
@@ -57,6 +67,9 @@ public:
     // otherwise) and follow no redirect (a 3xx answer is an HttpStatus failure).
     virtual RequestId post(const QUrl& url, const HttpFormFields& fields, AnswerHandler onAnswer,
                            FailureHandler onFailure) = 0;
+    // A GET whose body is handed over as it is, under the same time-outs as
+    // every other request; a body longer than maxBytes is abandoned (TooLarge).
+    virtual RequestId getBody(const QUrl& url, qint64 maxBytes, BodyHandler onBody, FailureHandler onFailure) = 0;
     // After this no handler of the request runs. Unknown or finished ids are ignored.
     virtual void cancel(RequestId id) = 0;
 };

@@ -1,7 +1,10 @@
 #include "MainWindow.h"
 
+#include "FeedPictureProvider.h"
 #include "TabAccessible.h"
 #include "app/CORVANE_Radio_a.h"
+#include "episodes/ProgrammeIcon.h"
+#include "platform/Platform.h"
 #include "platform/qt/QtScreen.h"
 
 #include <QQmlApplicationEngine>
@@ -11,6 +14,7 @@ QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, CORVANE_Radio_a& app
 {
     installTabAccessibility();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.addImageProvider(feedPictureProvider, new FeedPictureProvider(app.platform().http, engine));
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Main.qml")));
     auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     if (!window)

@@ -1,12 +1,16 @@
 #include "AppSingleton.h"
 #include "MainWindow.h"
 #include "app/CORVANE_Radio_a.h"
+#include "controls/PlayerPanelControls.h"
+#include "episodes/ChapterEntry.h"
 #include "platform/qt/DialogHost.h"
 #include "player/SoundChannel.h"
 #include "support/FakePlatform.h"
 #include "support/FeedXml.h"
 #include "ui/support/ScreenReader.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -16,6 +20,22 @@
 void qml_register_types_Corvane();
 
 namespace {
+
+// The picture of the chapter row a screen reader announces as `name`.
+QQuickItem* chapterPicture(QQuickWindow* window, const QString& name)
+{
+    QQuickItem* row = ScreenReader::find(window, name, QAccessible::ListItem);
+    QList<QQuickItem*> pending = row ? row->childItems() : QList<QQuickItem*>();
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (item->inherits("QQuickImage"))
+            return item;
+        pending << item->childItems();
+    }
+    return nullptr;
+}
+
+constexpr int kImageReady = 1; // Image.Ready
 
 // The player panel in the real window, playing today's ten-minute episode.
 class PlayerPanelUiTest : public ::testing::Test
@@ -85,6 +105,49 @@ TEST_F(PlayerPanelUiTest, TheArrowKeysSkipFifteenSeconds)
     EXPECT_NEAR(positionSeconds(), before + 15, 1.5);
     QTest::keyClick(window, Qt::Key_Left);
     EXPECT_NEAR(positionSeconds(), before, 1.5);
+}
+
+TEST_F(PlayerPanelUiTest, ChapterPicturesComeThroughTheFeedPictureLoaderOrFromTheProgramme)
+{
+    QImage green(20, 20, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(green.save(&buffer, "PNG"));
+    const auto chapter = [](const char* at, const char* title, const char* icon) {
+        return ChapterEntry{.start = QStringLiteral("0"), .startformatted = QString::fromLatin1(at),
+                            .title = QString::fromLatin1(title), .description = {},
+                            .myicon = QString::fromLatin1(icon), .mybackupicon = QStringLiteral("dbd")};
+    };
+    radio.chapters().setChapterArray({chapter("0:00", "Web", "http://127.0.0.1:8390/images/c1.png"),
+                                      chapter("1:00", "Device", "file:///dev/zero"),
+                                      chapter("2:00", "Relative", "c2.png")});
+    radio.playerPanel()->chapterview()->show();
+
+    QQuickItem* web = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (web = chapterPicture(window, QStringLiteral("0:00 Web"))) != nullptr; }));
+    EXPECT_TRUE(web->property("source").toUrl().toString().startsWith(u"image://feedpicture/"));
+    // Whatever picture requests are open get the green picture.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (const FakeHttpClient::Request& r : fakes.http.requests())
+            if (r.method == FakeHttpClient::Method::GetBody)
+                static_cast<void>(fakes.http.answerBody(r.id, png));
+        return web->property("status").toInt() == kImageReady;
+    }));
+    const QPoint centre = web->mapToScene(QPointF(web->width() / 2, web->height() / 2)).toPoint();
+    const QColor shown = window->grabWindow().pixelColor(centre);
+    EXPECT_GT(shown.green(), 200);
+    EXPECT_LT(shown.red(), 50);
+
+    for (const char* name : {"1:00 Device", "2:00 Relative"}) {
+        QQuickItem* picture = chapterPicture(window, QString::fromLatin1(name));
+        ASSERT_NE(picture, nullptr) << name;
+        EXPECT_EQ(picture->property("source").toUrl(), QUrl(QStringLiteral("qrc:/qt/qml/Corvane/icons/dbdPic.svg"))) << name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return picture->property("status").toInt() == kImageReady; })) << name;
+    }
+    for (const FakeHttpClient::Request& r : fakes.http.requests())
+        EXPECT_TRUE(isFetchableUrl(r.url)) << r.url.toString().toStdString();
 }
 
 } // namespace

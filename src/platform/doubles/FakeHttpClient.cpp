@@ -1,5 +1,7 @@
 #include "platform/doubles/FakeHttpClient.h"
 
+#include <algorithm>
+
 FakeHttpClient::FakeHttpClient(XmlLimits limits)
     : m_decoder(limits)
 {
@@ -7,13 +9,21 @@ FakeHttpClient::FakeHttpClient(XmlLimits limits)
 
 HttpClient::RequestId FakeHttpClient::get(const QUrl& url, AnswerHandler onAnswer, FailureHandler onFailure)
 {
-    return record(Method::Get, url, {}, std::move(onAnswer), std::move(onFailure));
+    return record({.method = Method::Get, .url = url}, {.onAnswer = std::move(onAnswer), .onFailure = std::move(onFailure)});
 }
 
 HttpClient::RequestId FakeHttpClient::post(const QUrl& url, const HttpFormFields& fields, AnswerHandler onAnswer,
                                            FailureHandler onFailure)
 {
-    return record(Method::Post, url, fields, std::move(onAnswer), std::move(onFailure));
+    return record({.method = Method::Post, .url = url, .fields = fields},
+                  {.onAnswer = std::move(onAnswer), .onFailure = std::move(onFailure)});
+}
+
+HttpClient::RequestId FakeHttpClient::getBody(const QUrl& url, qint64 maxBytes, BodyHandler onBody,
+                                              FailureHandler onFailure)
+{
+    return record({.method = Method::GetBody, .url = url, .maxBytes = maxBytes},
+                  {.onBody = std::move(onBody), .onFailure = std::move(onFailure)});
 }
 
 void FakeHttpClient::cancel(RequestId id)
@@ -45,6 +55,18 @@ bool FakeHttpClient::answer(RequestId id, const QByteArray& xml)
     return fail(id, documentFailure(decoded.error));
 }
 
+bool FakeHttpClient::answerBody(RequestId id, const QByteArray& body)
+{
+    const auto request = std::find_if(m_requests.cbegin(), m_requests.cend(), [id](const Request& r) { return r.id == id; });
+    if (request != m_requests.cend() && body.size() > request->maxBytes)
+        return fail(id, {HttpFailureKind::TooLarge});
+    std::optional<Handlers> handlers = take(id);
+    if (!handlers)
+        return false;
+    handlers->onBody(body);
+    return true;
+}
+
 bool FakeHttpClient::fail(RequestId id, HttpFailure failure)
 {
     std::optional<Handlers> handlers = take(id);
@@ -54,13 +76,12 @@ bool FakeHttpClient::fail(RequestId id, HttpFailure failure)
     return true;
 }
 
-HttpClient::RequestId FakeHttpClient::record(Method method, const QUrl& url, const HttpFormFields& fields,
-                                             AnswerHandler onAnswer, FailureHandler onFailure)
+HttpClient::RequestId FakeHttpClient::record(Request request, Handlers handlers)
 {
-    const RequestId id = m_nextId++;
-    m_requests.append({id, method, url, fields});
-    m_handlers.emplace(id, Handlers{std::move(onAnswer), std::move(onFailure)});
-    return id;
+    request.id = m_nextId++;
+    m_requests.append(request);
+    m_handlers.emplace(request.id, std::move(handlers));
+    return request.id;
 }
 
 std::optional<FakeHttpClient::Handlers> FakeHttpClient::take(RequestId id)

@@ -14,7 +14,7 @@
 class FakeHttpClient final : public HttpClient
 {
 public:
-    enum class Method { Get, Post };
+    enum class Method { Get, Post, GetBody };
 
     struct Request
     {
@@ -22,6 +22,7 @@ public:
         Method method = Method::Get;
         QUrl url;
         HttpFormFields fields;
+        qint64 maxBytes = 0; // for GetBody
     };
 
     explicit FakeHttpClient(XmlLimits limits = {});
@@ -29,6 +30,7 @@ public:
     RequestId get(const QUrl& url, AnswerHandler onAnswer, FailureHandler onFailure) override;
     RequestId post(const QUrl& url, const HttpFormFields& fields, AnswerHandler onAnswer,
                    FailureHandler onFailure) override;
+    RequestId getBody(const QUrl& url, qint64 maxBytes, BodyHandler onBody, FailureHandler onFailure) override;
     void cancel(RequestId id) override;
 
     // Every request made, in order, including answered and cancelled ones.
@@ -42,17 +44,19 @@ public:
     // Each returns whether a handler ran: false for requests no longer pending.
     bool answer(RequestId id, const XmlNode& root);
     bool answer(RequestId id, const QByteArray& xml);
+    // A body over the request's cap fails as TooLarge, as the real client's does.
+    bool answerBody(RequestId id, const QByteArray& body);
     bool fail(RequestId id, HttpFailure failure);
 
 private:
     struct Handlers
     {
         AnswerHandler onAnswer;
+        BodyHandler onBody;
         FailureHandler onFailure;
     };
 
-    RequestId record(Method method, const QUrl& url, const HttpFormFields& fields, AnswerHandler onAnswer,
-                     FailureHandler onFailure);
+    RequestId record(Request request, Handlers handlers);
     [[nodiscard]] std::optional<Handlers> take(RequestId id);
 
     XmlDecoder m_decoder;

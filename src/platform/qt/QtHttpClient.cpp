@@ -31,7 +31,13 @@ QtHttpClient::~QtHttpClient()
 
 HttpClient::RequestId QtHttpClient::get(const QUrl& url, AnswerHandler onAnswer, FailureHandler onFailure)
 {
-    return send(url, std::nullopt, std::move(onAnswer), std::move(onFailure));
+    return send(url, std::nullopt, m_settings.limits.maxBytes, decoding(std::move(onAnswer), onFailure), onFailure);
+}
+
+HttpClient::RequestId QtHttpClient::getBody(const QUrl& url, qint64 maxBytes, BodyHandler onBody,
+                                            FailureHandler onFailure)
+{
+    return send(url, std::nullopt, maxBytes, std::move(onBody), std::move(onFailure));
 }
 
 HttpClient::RequestId QtHttpClient::post(const QUrl& url, const HttpFormFields& fields, AnswerHandler onAnswer,
@@ -40,19 +46,34 @@ HttpClient::RequestId QtHttpClient::post(const QUrl& url, const HttpFormFields& 
     if (isFetchableUrl(url) && !mayCarryCredentials(url)) {
         qCDebug(lcNet) << "refused to send a form to" << loggableUrl(url);
         const RequestId id = m_nextId++;
-        m_pending[id] = Pending{nullptr, nullptr, {}, std::move(onAnswer), std::move(onFailure)};
+        m_pending[id] = Pending{.onFailure = std::move(onFailure)};
         refuseLater(id, HttpFailureKind::Insecure);
         return id;
     }
-    return send(url, encodeForm(fields), std::move(onAnswer), std::move(onFailure));
+    return send(url, encodeForm(fields), m_settings.limits.maxBytes, decoding(std::move(onAnswer), onFailure),
+                onFailure);
 }
 
-HttpClient::RequestId QtHttpClient::send(const QUrl& url, const std::optional<QByteArray>& formBody,
-                                         AnswerHandler onAnswer, FailureHandler onFailure)
+HttpClient::BodyHandler QtHttpClient::decoding(AnswerHandler onAnswer, FailureHandler onFailure)
+{
+    return [this, onAnswer = std::move(onAnswer), onFailure = std::move(onFailure)](const QByteArray& body) {
+        const XmlDecodeResult decoded = m_decoder.decode(body);
+        if (!decoded.ok()) {
+            qCDebug(lcNet) << "answer refused:" << int(decoded.error);
+            onFailure(documentFailure(decoded.error));
+            return;
+        }
+        onAnswer(decoded.root);
+    };
+}
+
+HttpClient::RequestId QtHttpClient::send(const QUrl& url, const std::optional<QByteArray>& formBody, qint64 maxBytes,
+                                         BodyHandler onBody, FailureHandler onFailure)
 {
     const RequestId id = m_nextId++;
     Pending& pending = m_pending[id];
-    pending.onAnswer = std::move(onAnswer);
+    pending.maxBytes = maxBytes;
+    pending.onBody = std::move(onBody);
     pending.onFailure = std::move(onFailure);
 
     if (!isFetchableUrl(url)) {
@@ -106,7 +127,7 @@ void QtHttpClient::onMetaData(RequestId id)
     if (it == m_pending.end())
         return;
     const QVariant length = it->second.reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toLongLong() > m_settings.limits.maxBytes)
+    if (length.isValid() && length.toLongLong() > it->second.maxBytes)
         fail(id, {HttpFailureKind::TooLarge});
 }
 
@@ -117,7 +138,7 @@ void QtHttpClient::onReadyRead(RequestId id)
         return;
     Pending& pending = it->second;
     pending.body += pending.reply->readAll();
-    if (pending.body.size() > m_settings.limits.maxBytes)
+    if (pending.body.size() > pending.maxBytes)
         fail(id, {HttpFailureKind::TooLarge});
 }
 
@@ -140,14 +161,12 @@ void QtHttpClient::onFinished(RequestId id)
         return;
     }
     it->second.body += reply->readAll(); // whatever arrived with the end of the transfer
-    std::optional<Pending> pending = take(id);
-    XmlDecodeResult decoded = m_decoder.decode(pending->body);
-    if (!decoded.ok()) {
-        qCDebug(lcNet) << "request" << id << "answer refused:" << int(decoded.error);
-        pending->onFailure(documentFailure(decoded.error));
+    if (it->second.body.size() > it->second.maxBytes) {
+        fail(id, {HttpFailureKind::TooLarge});
         return;
     }
-    pending->onAnswer(decoded.root);
+    std::optional<Pending> pending = take(id);
+    pending->onBody(pending->body);
 }
 
 void QtHttpClient::fail(RequestId id, HttpFailure failure)

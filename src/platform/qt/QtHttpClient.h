@@ -33,6 +33,7 @@ public:
     RequestId get(const QUrl& url, AnswerHandler onAnswer, FailureHandler onFailure) override;
     RequestId post(const QUrl& url, const HttpFormFields& fields, AnswerHandler onAnswer,
                    FailureHandler onFailure) override;
+    RequestId getBody(const QUrl& url, qint64 maxBytes, BodyHandler onBody, FailureHandler onFailure) override;
     void cancel(RequestId id) override;
 
 private:
@@ -41,11 +42,14 @@ private:
         QNetworkReply* reply = nullptr; // owned by the network manager; null when refused up front
         QTimer* deadline = nullptr;     // a child of the reply
         QByteArray body;
-        AnswerHandler onAnswer;
+        qint64 maxBytes = 0;
+        BodyHandler onBody;
         FailureHandler onFailure;
     };
 
-    RequestId send(const QUrl& url, const std::optional<QByteArray>& formBody, AnswerHandler onAnswer,
+    // An XML answer is a body handed to the decoder.
+    [[nodiscard]] BodyHandler decoding(AnswerHandler onAnswer, FailureHandler onFailure);
+    RequestId send(const QUrl& url, const std::optional<QByteArray>& formBody, qint64 maxBytes, BodyHandler onBody,
                    FailureHandler onFailure);
     void refuseLater(RequestId id, HttpFailureKind kind);
     void onMetaData(RequestId id);
