@@ -31,6 +31,10 @@ struct DownloadLimits
     qint64 maxUnannouncedBytes = -1;
     // The free space a write must leave on the volume of the part file.
     qint64 keepFreeBytes = 0;
+    // Whether the finished body must pass the check of what the file is to
+    // hold. A stream cache is decoded as it arrives: a second decoder over the
+    // whole file at its end would only cost memory.
+    bool checkFinishedBody = true;
 };
 
 // Streams response bodies into files. A transfer writes to a part file of its

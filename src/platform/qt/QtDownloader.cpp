@@ -227,7 +227,8 @@ bool QtDownloader::reportProgress(DownloadId id)
 void QtDownloader::complete(DownloadId id)
 {
     const auto it = m_transfers.find(id);
-    if (it->second->part->written() == 0 || !m_settings.acceptBody(it->second->partPath)) {
+    const Transfer& finished = *it->second;
+    if (finished.part->written() == 0 || (finished.limits.checkFinishedBody && !m_settings.acceptBody(finished.partPath))) {
         fail(id, {DownloadFailureKind::Refused});
         return;
     }

@@ -17,6 +17,13 @@ bool isRunning(qint64 pid)
     return pid == QCoreApplication::applicationPid() || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
 }
 
+// The decoder reads the cache as it arrives; nobody needs the finished body checked again.
+DownloadLimits uncheckedBody(DownloadLimits limits)
+{
+    limits.checkFinishedBody = false;
+    return limits;
+}
+
 } // namespace
 
 StreamCache::StreamCache(Downloader& downloader, const QUrl& url, QString path, const DownloadLimits& limits, Handlers handlers)
@@ -45,7 +52,7 @@ StreamCache::StreamCache(Downloader& downloader, const QUrl& url, QString path, 
             if (onFailure)
                 onFailure();
         },
-        limits);
+        uncheckedBody(limits));
 }
 
 StreamCache::~StreamCache()
