@@ -6,7 +6,7 @@
 #include "platform/qt/QtSqlDatabase.h"
 #include "support/FakePlatform.h"
 #include "support/FeedXml.h"
-#include "ui/support/ScreenReader.h"
+#include "ui/support/MainWindowTest.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -43,40 +43,22 @@ TEST(MainWindow, TheAppSizesItsFontsForItsWindowNotForTheMonitor)
     EXPECT_NE(radio.fonts()->titlefont(), fontSize(monitor, 37));
 }
 
-TEST(MainWindow, FeedMarkupReadsAsCleanText)
+TEST_F(MainWindowTest, FeedMarkupReadsAsCleanText)
 {
-    qml_register_types_Corvane();
-    FakePlatform fakes;
-    CORVANE_Radio_a radio{fakes.platform, Config{}};
-    DialogHost dialogs{fakes.clock};
-    AppSingleton::setInstance(&radio);
-    DialogSingleton::setInstance(&dialogs);
-    QQmlApplicationEngine engine;
-    QQuickWindow* window = loadMainWindow(engine, radio, nullptr);
-    ASSERT_NE(window, nullptr);
     FeedItemSpec item;
     item.title = QStringLiteral("Rain in <span class=\"place\">Leeds</span>");
     item.description = QStringLiteral("<p>Headlines &amp; more</p><img src=\"http://127.0.0.1:9/x.png\"><p>&quot;quoted&quot;</p>");
     ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml(item)));
-    fakes.clock.advance(4000);
+    endSplash();
     EXPECT_TRUE(QTest::qWaitFor([&] { return ScreenReader::find(window, QStringLiteral("Rain in Leeds"), QAccessible::StaticText); }));
     EXPECT_NE(ScreenReader::find(window, QStringLiteral("Headlines & more\n\n\"quoted\""), QAccessible::StaticText), nullptr)
         << qPrintable(radio.today()->todayDescription()->text());
 }
 
-TEST(MainWindow, ATabThatCannotBePressedReadsAsDisabledAndTakesNoInput)
+TEST_F(MainWindowTest, ATabThatCannotBePressedReadsAsDisabledAndTakesNoInput)
 {
-    qml_register_types_Corvane();
-    FakePlatform fakes;
-    CORVANE_Radio_a radio{fakes.platform, Config{}};
-    DialogHost dialogs{fakes.clock};
-    AppSingleton::setInstance(&radio);
-    DialogSingleton::setInstance(&dialogs);
-    QQmlApplicationEngine engine;
-    QQuickWindow* window = loadMainWindow(engine, radio, nullptr);
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml()));
-    fakes.clock.advance(4000);
+    answerToday();
+    endSplash();
     QQuickItem* downloads = ScreenReader::find(window, QStringLiteral("Downloads"), QAccessible::PageTab);
     ASSERT_NE(downloads, nullptr);
     ScreenReader::press(downloads); // nothing downloaded: the visit disables the tab

@@ -1,23 +1,11 @@
-#include "AppSingleton.h"
-#include "MainWindow.h"
-#include "app/CORVANE_Radio_a.h"
 #include "controls/PlayerPanelControls.h"
 #include "episodes/ChapterEntry.h"
-#include "platform/qt/DialogHost.h"
 #include "player/SoundChannel.h"
-#include "support/FakePlatform.h"
-#include "support/FeedXml.h"
-#include "ui/support/ScreenReader.h"
+#include "ui/support/MainWindowTest.h"
 
 #include <QBuffer>
 #include <QImage>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
-#include <QTest>
-#include <gtest/gtest.h>
-
-void qml_register_types_Corvane();
 
 namespace {
 
@@ -38,27 +26,15 @@ QQuickItem* chapterPicture(QQuickWindow* window, const QString& name)
 constexpr int kImageReady = 1; // Image.Ready
 
 // The player panel in the real window, playing today's ten-minute episode.
-class PlayerPanelUiTest : public ::testing::Test
+class PlayerPanelUiTest : public MainWindowTest
 {
 protected:
-    static void SetUpTestSuite() { qml_register_types_Corvane(); }
-
     void SetUp() override
     {
-        AppSingleton::setInstance(&radio);
-        DialogSingleton::setInstance(&dialogs);
-        window = loadMainWindow(engine, radio, nullptr);
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml()));
-        fakes.clock.advance(4000);
-        radio.playToday();
-        ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml()));
-        FakeAudioSource& source = fakes.audioSources.last();
-        source.setDecodedLength(Frames::fromMs(600'000));
-        source.open();
-        source.progress(100, 100);
-        source.complete();
+        MainWindowTest::SetUp();
+        answerToday();
+        endSplash();
+        openToday();
         ASSERT_TRUE(radio.player()->playing());
         fakes.clock.advance(1000); // a tick gives the slider its length
         slider = ScreenReader::find(window, QStringLiteral("Position"), QAccessible::Slider);
@@ -76,11 +52,6 @@ protected:
         return slider->mapToScene(QPointF(slider->width() * share, slider->height() / 2)).toPoint();
     }
 
-    FakePlatform fakes;
-    CORVANE_Radio_a radio{fakes.platform, Config{}};
-    DialogHost dialogs{fakes.clock};
-    QQmlApplicationEngine engine;
-    QQuickWindow* window = nullptr;
     QQuickItem* slider = nullptr;
 };
 

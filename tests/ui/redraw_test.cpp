@@ -39,30 +39,10 @@ public:
         }
         MainWindowTest::SetUp();
     }
-    void answerToday()
-    {
-        const auto& requests = fakes.http.requests();
-        const auto today = std::find_if(requests.rbegin(), requests.rend(),
-                                        [](const auto& r) { return r.url.path() == Config{}.todayFeed; });
-        ASSERT_NE(today, requests.rend());
-        ASSERT_TRUE(fakes.http.answer(today->id, todayFeedXml()));
-    }
-    void endSplash() { clock.advance(4000); }
     void showDownloads()
     {
         radio.loadBookMarks();
         ASSERT_TRUE(radio.catalogue()->bookmarkList()->visible());
-    }
-    void openToday()
-    {
-        radio.playToday();
-        ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml()));
-        FakeAudioSource& source = fakes.audioSources.last();
-        source.setDecodedLength(Frames::fromMs(600'000));
-        source.open();
-        source.progress(100, 100);
-        source.complete();
-        ASSERT_TRUE(radio.shell()->playerview()->visible());
     }
     void expectRequestRunning() { ASSERT_TRUE(radio.shell()->throbber()->visible()); }
     void expectLowMemoryCover() { ASSERT_TRUE(radio.shell()->downcover()->visible()); }

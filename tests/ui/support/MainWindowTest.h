@@ -5,11 +5,14 @@
 #include "app/CORVANE_Radio_a.h"
 #include "platform/qt/DialogHost.h"
 #include "support/FakePlatform.h"
+#include "support/FeedXml.h"
 #include "ui/support/ScreenReader.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTest>
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 void qml_register_types_Corvane();
@@ -17,7 +20,7 @@ void qml_register_types_Corvane();
 // The real window, loaded offscreen against the doubles and the virtual clock.
 class MainWindowTest : public ::testing::Test
 {
-protected:
+public:
     static void SetUpTestSuite() { qml_register_types_Corvane(); }
 
     void SetUp() override
@@ -29,6 +32,28 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
 
+    // Answers the last request for today's feed with today's episode.
+    void answerToday()
+    {
+        const auto& requests = fakes.http.requests();
+        const auto today = std::find_if(requests.rbegin(), requests.rend(),
+                                        [](const auto& r) { return r.url.path() == Config{}.todayFeed; });
+        ASSERT_NE(today, requests.rend());
+        ASSERT_TRUE(fakes.http.answer(today->id, todayFeedXml()));
+    }
+    void endSplash() { clock.advance(4000); }
+    // Opens today's ten-minute episode in the player, loaded in full.
+    void openToday()
+    {
+        radio.playToday();
+        ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml()));
+        FakeAudioSource& source = fakes.audioSources.last();
+        source.setDecodedLength(Frames::fromMs(600'000));
+        source.open();
+        source.progress(100, 100);
+        source.complete();
+        ASSERT_TRUE(radio.shell()->playerview()->visible());
+    }
     QQuickItem* accessibleItem(const QString& name, QAccessible::Role role = QAccessible::PageTab)
     {
         return ScreenReader::find(window, name, role);
