@@ -87,7 +87,8 @@ void downloadmanager::start(Kind kind, const QString& url, const QString& guid)
         return;
     }
     m_transfer = m_downloader.start(
-        QUrl(url, QUrl::StrictMode), *path, [this](qint64 loaded, qint64 total) { onProgress(loaded, total); },
+        // A feed's link may come with white space around it, as it does for playing.
+        QUrl(url.trimmed(), QUrl::StrictMode), *path, [this](qint64 loaded, qint64 total) { onProgress(loaded, total); },
         [this] { onComplete(); }, [this](const DownloadFailure& failure) { fail(reasonOf(failure.kind)); });
 }
 

@@ -91,6 +91,10 @@ TEST_F(DownloadmanagerTest, StartsATransferIntoTheGuidsFileAndReportsNothingInsi
     EXPECT_FALSE(m_manager.downloading()); // only a today download sets it
     m_clock.runPending();
     EXPECT_TRUE(m_log.take().isEmpty());
+
+    // A feed's link with white space around it downloads as it plays.
+    m_manager.createLoader(u"  "_s + link + u"\n"_s, u"g1"_s);
+    EXPECT_EQ(m_downloader.last().url, QUrl(link));
 }
 
 struct PercentCase
