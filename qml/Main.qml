@@ -66,6 +66,10 @@ Window {
                 visible: window.shell.logo1.visible
                 Accessible.role: Accessible.Graphic
                 Accessible.name: "CORVANE Radio"
+                Accessible.description: qsTr("Double tap for the device details")
+                // A screen reader's press stands for the double tap.
+                Accessible.onPressAction: App.showServiceString()
+                TapHandler { onDoubleTapped: App.showServiceString() }
             }
         }
 

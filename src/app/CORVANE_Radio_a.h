@@ -112,6 +112,10 @@ public:
     Q_INVOKABLE void hidePlayer();
     void closePlayerAfterLostConnection();
 
+    // The support report (app/supportReport.cpp): a double tap on the logo.
+    Q_INVOKABLE void showServiceString();
+    void sendDetails();
+
     // Connectivity (app/connectivity.cpp).
     void loadData(bool wasPlaying);
     void onNetworkChanged();
@@ -215,6 +219,7 @@ private:
     // A request has ended: the tabs work again and the busy indicator goes.
     void endBusy();
     [[nodiscard]] QString copyrightLine() const;
+    [[nodiscard]] struct SupportFacts supportFacts() const;
     void setTodayControlByFile();
     void setTodayControl(const QString& state);
     void showBookmarkRows();

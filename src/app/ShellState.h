@@ -20,6 +20,8 @@ struct ShellState
     std::optional<DeviceDetails> details;
     std::optional<int> freeMemory;      // MB
     std::optional<int> deviceSpeedYear;
+    // The device's details for the support report, as start-up read them; none without device services.
+    std::optional<QString> servicestring;
     QString speedRating;                // "low", "medium", "high"; empty when unrated
     bool isBusy = false;
     int hold = 0;

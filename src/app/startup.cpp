@@ -1,5 +1,6 @@
 #include "app/CORVANE_Radio_a.h"
 
+#include "app/SupportReport.h"
 #include "events/EventNames.h"
 #include "platform/AppStorage.h"
 #include "platform/Clock.h"
@@ -78,6 +79,7 @@ void CORVANE_Radio_a::init()
         notifications.cancel(ShellState::ONE_TIME_NOTIFICATION_ID2);
 
         m_state.details = device.details();
+        m_state.servicestring = serviceSummary(supportFacts());
         // A figure the machine does not give is not low.
         if (m_state.details->availableMemoryBytes)
             m_state.freeMemory = megabytes(*m_state.details->availableMemoryBytes);

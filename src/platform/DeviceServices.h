@@ -2,6 +2,8 @@
 
 #include "platform/DeviceDetails.h"
 
+#include <QString>
+
 #include <functional>
 
 class Dialogs;
@@ -31,6 +33,9 @@ public:
     [[nodiscard]] virtual DeviceDetails details() const = 0;
 
     virtual void vibrate(double seconds) = 0;
+
+    // Puts a text on the system's clipboard, for the user to paste elsewhere.
+    virtual void copyToClipboard(const QString& text) = 0;
 
     // The app came back to the foreground / went to the background.
     virtual void setMaximizedHandler(Handler handler) = 0;

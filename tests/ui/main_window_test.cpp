@@ -76,4 +76,21 @@ TEST_F(MainWindowTest, ATabThatCannotBePressedReadsAsDisabledAndTakesNoInput)
     EXPECT_EQ(radio.state().mode, QStringLiteral("today")) << "a tap on it does nothing";
 }
 
+TEST_F(MainWindowTest, ADoubleTapOnTheLogoShowsTheDeviceDetails)
+{
+    answerToday();
+    endSplash();
+    QQuickItem* logo = ScreenReader::find(window, QStringLiteral("CORVANE Radio"), QAccessible::Graphic);
+    ASSERT_NE(logo, nullptr);
+    const QPoint centre = logo->mapToScene(QPointF(logo->width() / 2, logo->height() / 2)).toPoint();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_EQ(fakes.device.dialogs().current(), nullptr) << "one tap is not enough";
+    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centre);
+    ASSERT_NE(fakes.device.dialogs().current(), nullptr);
+    EXPECT_EQ(fakes.device.dialogs().current()->title, QStringLiteral("Device details"));
+    ASSERT_TRUE(fakes.device.dialogs().answer(QStringLiteral("Close")));
+    ASSERT_TRUE(ScreenReader::press(logo)) << "a screen reader reaches it by its press";
+    EXPECT_NE(fakes.device.dialogs().current(), nullptr);
+}
+
 } // namespace

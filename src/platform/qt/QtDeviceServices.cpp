@@ -4,7 +4,9 @@
 #include "platform/qt/QtNotifications.h"
 #include "platform/qt/QtReachability.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 
 #include <utility>
 
@@ -51,4 +53,10 @@ void QtDeviceServices::notifyMinimized()
         return;
     if (m_onMinimized)
         m_onMinimized();
+}
+
+void QtDeviceServices::copyToClipboard(const QString& text)
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
 }

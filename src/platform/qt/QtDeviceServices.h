@@ -34,6 +34,7 @@ public:
     // Desktops have no vibration motor; the dialog that follows every
     // vibration of the app carries the message on its own.
     void vibrate(double seconds) override { Q_UNUSED(seconds); }
+    void copyToClipboard(const QString& text) override;
     void setMaximizedHandler(Handler handler) override { m_onMaximized = std::move(handler); }
     void setMinimizedHandler(Handler handler) override { m_onMinimized = std::move(handler); }
 
