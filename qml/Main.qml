@@ -85,6 +85,9 @@ Window {
             clip: true
             TodayScreen { anchors.fill: parent; today: App.today; fonts: App.fonts }
             DownloadedList { anchors.fill: parent; list: App.catalogue.bookmarkList }
+            CatalogueList { anchors.fill: parent; list: App.catalogue.dailyList; name: qsTr("Daily episodes") }
+            CatalogueList { anchors.fill: parent; list: App.catalogue.firesideList; name: qsTr("Fireside episodes") }
+            CatalogueList { anchors.fill: parent; list: App.catalogue.archiveList; name: qsTr("Archive episodes") }
             Cover {
                 anchors.fill: parent
                 visible: window.shell.offlineview.visible && !App.catalogue.bookmarkList.visible

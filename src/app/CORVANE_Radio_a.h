@@ -116,6 +116,17 @@ public:
     Q_INVOKABLE void showServiceString();
     void sendDetails();
 
+    // The catalogue lists (catalogue/lists.cpp).
+    void loadDaily();
+    void loadFireside();
+    void loadArchive();
+    void weekdayHandler(const XmlNode& answer);
+    void firesideHandler(const XmlNode& answer);
+    void archiveHandler(const XmlNode& answer);
+    // The buttons of a catalogue row; index is the row's place in the list shown.
+    Q_INVOKABLE void playListItem(int index);
+    Q_INVOKABLE void downloadListItem(int index);
+
     // Connectivity (app/connectivity.cpp).
     void loadData(bool wasPlaying);
     void onNetworkChanged();
@@ -199,6 +210,14 @@ Q_SIGNALS:
 private:
     // The screens the tabs choose, built once (catalogue/screens.cpp).
     void buildScreenTable();
+    // The steps every catalogue list shares (catalogue/lists.cpp).
+    void loadList(const QString& mode);
+    void listHandler(const QString& mode, const XmlNode& answer);
+    void markDownloads(const ScreenEntry& screen, bool fileTest);
+    void showListRows(const ScreenEntry& screen);
+    void selectListRow(const ScreenEntry& screen, int index);
+    // The catalogue list shown, when index names one of its rows; null otherwise.
+    [[nodiscard]] const ScreenEntry* shownCatalogue(int index) const;
     // Steps of the player close sequences (app/navigation.cpp).
     void hidePlayerOverlaysAndControls();
     void stopAndHidePlayer();

@@ -23,6 +23,8 @@ void CORVANE_Radio_a::loadData(bool wasPlaying)
         m_catalogue->showOnly();
         m_shell->throbber()->hide();
         rereadBookmarks();
+    } else if (const ScreenEntry* list = m_screens.find(m_state.lastmode); list && list->isCatalogue()) {
+        list->load();
     }
     m_datamanager->getGUIDs();
 

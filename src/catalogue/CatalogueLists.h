@@ -6,8 +6,10 @@
 
 class CatalogueControls;
 
-// The three catalogue lists: the daily list, the "Fireside" list and the
-// archive, each fetched once from its feed and held, with the row chosen last.
+// The three catalogue lists' held state: the daily list, the "Fireside" list
+// and the archive, each fetched once from its feed and held for the run, and
+// the row chosen last in each. Their loads are the application's operations
+// (catalogue/lists.cpp).
 class CatalogueLists
 {
 public:
@@ -20,17 +22,11 @@ public:
     [[nodiscard]] int& lastSelectedFiresideIndex() { return m_lastSelectedFiresideIndex; }
     [[nodiscard]] int& lastSelectedArchiveIndex() { return m_lastSelectedArchiveIndex; }
 
-    // The tabs' loads of the three lists.
-    void loadDaily();
-    void loadFireside();
-    void loadArchive();
-
 private:
-    CatalogueControls& m_controls;
     QList<CatalogueItem> m_weekdayArray;
     QList<CatalogueItem> m_firesideArray;
     QList<CatalogueItem> m_archiveArray;
-    int m_lastSelectedDailyIndex = -1;
-    int m_lastSelectedFiresideIndex = -1;
-    int m_lastSelectedArchiveIndex = -1;
+    int m_lastSelectedDailyIndex = 0;
+    int m_lastSelectedFiresideIndex = 0;
+    int m_lastSelectedArchiveIndex = 0;
 };

@@ -20,8 +20,8 @@ inline const QString bookmark = QStringLiteral("bookmark");
 } // namespace ScreenModes
 
 // One screen the tabs choose: its tab, the list it shows (none for the today
-// screen), the feed items that list holds and its last chosen row (the three
-// catalogue lists only), and the operation that loads it.
+// screen), the feed items that list holds, its last chosen row and its feed
+// (the three catalogue lists only), and the operation that loads it.
 struct ScreenEntry
 {
     QString mode;
@@ -30,6 +30,11 @@ struct ScreenEntry
     QList<CatalogueItem>* items = nullptr;
     int* lastSelectedIndex = nullptr;
     std::function<void()> load;
+    QString feed;
+    // A held list shown again also asks whether each file is still on disk.
+    bool fileTestOnReuse = false;
+
+    [[nodiscard]] bool isCatalogue() const { return items != nullptr; }
 };
 
 // Every screen by its mode, in the order of the tabs.

@@ -5,6 +5,7 @@
 #include "events/EventNames.h"
 #include "platform/HttpClient.h"
 #include "platform/Platform.h"
+#include "platform/Screen.h"
 #include "platform/XmlNode.h"
 #include "storage/datamanager.h"
 
@@ -119,7 +120,7 @@ void CORVANE_Radio_a::takeNotPlayablePath()
         const int index = *screen->lastSelectedIndex;
         if (index >= 0 && index < screen->items->size())
             screen->items->removeAt(index);
-        screen->list->setRows(catalogueRows(*screen->items));
+        screen->list->setRows(catalogueRows(*screen->items, m_platform.screen.resolution().height()));
         screen->list->setSelectedIndex(-1);
         rereadBookmarks();
         m_shell->throbber()->hide();

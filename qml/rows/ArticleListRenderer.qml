@@ -1,0 +1,125 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Corvane
+
+// One episode of a catalogue list: the programme's picture, the title, date
+// and duration, the downloaded mark, and the play and download buttons. The
+// texts, names and font sizes come finished with the row's record; the
+// buttons hand the row's index back to App. The selected row (its request
+// runs) shows a busy indicator in place of its picture.
+Item {
+    id: row
+    required property int index
+    required property string shownTitle
+    required property string date
+    required property string duration
+    required property string icon
+    required property string downloadedMark
+    required property string rowName
+    required property string playName
+    required property string downloadName
+    required property int promptFont
+    required property int bodyFont
+    required property int downloadFont
+    property bool selected: false
+
+    readonly property int titleSize: Theme.size(promptFont, 18)
+    readonly property int dateSize: Theme.size(bodyFont, 14)
+    readonly property int smallSize: Theme.size(downloadFont, 11)
+    height: Math.max(88, Math.round(20 + 2.5 * titleSize + 1.3 * (dateSize + smallSize) + 8))
+    state: selected ? "selected" : "normal"
+    Accessible.role: Accessible.ListItem
+    Accessible.name: rowName
+
+    Rectangle {
+        anchors.fill: parent
+        radius: Theme.radius
+        color: Theme.panel
+    }
+
+    Rectangle {
+        id: amask
+        width: row.height
+        height: row.height
+        radius: Theme.radius
+        color: Theme.raised
+        clip: true
+        Image {
+            id: listimage
+            anchors.fill: parent
+            source: row.icon
+            sourceSize { width: 192; height: 192 }
+            fillMode: Image.PreserveAspectFit
+            Accessible.ignored: true
+        }
+    }
+
+    Throbber {
+        id: throbber
+        anchors.centerIn: amask
+        visible: false
+    }
+
+    Column {
+        x: row.height + 10
+        y: 20
+        width: buttons.x - x - Theme.gap
+        spacing: 4
+        PlainLabel {
+            width: parent.width
+            text: row.shownTitle
+            font.pixelSize: row.titleSize
+            font.bold: true
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+        PlainLabel {
+            width: parent.width
+            text: row.duration.length > 0 ? row.date + "  ·  " + row.duration : row.date
+            color: Theme.muted
+            font.pixelSize: row.dateSize
+            wrapMode: Text.NoWrap
+            elide: Text.ElideRight
+        }
+        PlainLabel {
+            width: parent.width
+            visible: row.downloadedMark.length > 0
+            text: row.downloadedMark
+            color: Theme.accent
+            font.pixelSize: row.smallSize
+            font.bold: true
+        }
+    }
+
+    Column {
+        id: buttons
+        anchors { right: parent.right; rightMargin: Theme.gap; verticalCenter: parent.verticalCenter }
+        spacing: 6
+        AppButton {
+            text: qsTr("PLAY")
+            width: 96
+            height: 36
+            font.pixelSize: 13
+            Accessible.name: row.playName
+            onClicked: App.playListItem(row.index)
+        }
+        AppButton {
+            text: qsTr("DOWNLOAD")
+            width: 96
+            height: 36
+            font.pixelSize: 12
+            tint: Theme.raised
+            ink: Theme.accent
+            Accessible.name: row.downloadName
+            onClicked: App.downloadListItem(row.index)
+        }
+    }
+
+    states: [
+        State { name: "normal" },
+        State {
+            name: "selected"
+            PropertyChanges { listimage.visible: false; throbber.visible: true }
+        }
+    ]
+}
