@@ -26,7 +26,9 @@ Item {
     readonly property int titleSize: Theme.size(promptFont, 18)
     readonly property int dateSize: Theme.size(bodyFont, 14)
     readonly property int smallSize: Theme.size(downloadFont, 11)
-    height: Math.max(88, Math.round(20 + 2.5 * titleSize + 1.3 * (dateSize + smallSize) + 8))
+    // The picture takes a small square: the title gets the room.
+    readonly property int pictureSize: 64
+    height: Math.max(88, texts.implicitHeight + 2 * Theme.gap)
     state: selected ? "selected" : "normal"
     Accessible.role: Accessible.ListItem
     Accessible.name: rowName
@@ -39,8 +41,10 @@ Item {
 
     Rectangle {
         id: amask
-        width: row.height
-        height: row.height
+        x: Theme.gap
+        anchors.verticalCenter: parent.verticalCenter
+        width: row.pictureSize
+        height: row.pictureSize
         radius: Theme.radius
         color: Theme.raised
         clip: true
@@ -61,10 +65,11 @@ Item {
     }
 
     Column {
-        x: row.height + 10
-        y: 20
+        id: texts
+        x: amask.x + amask.width + Theme.gap
+        anchors.verticalCenter: parent.verticalCenter
         width: buttons.x - x - Theme.gap
-        spacing: 4
+        spacing: 3
         PlainLabel {
             width: parent.width
             text: row.shownTitle
@@ -75,19 +80,26 @@ Item {
         }
         PlainLabel {
             width: parent.width
-            text: row.duration.length > 0 ? row.date + "  ·  " + row.duration : row.date
+            text: row.date
             color: Theme.muted
             font.pixelSize: row.dateSize
             wrapMode: Text.NoWrap
             elide: Text.ElideRight
         }
-        PlainLabel {
-            width: parent.width
-            visible: row.downloadedMark.length > 0
-            text: row.downloadedMark
-            color: Theme.accent
-            font.pixelSize: row.smallSize
-            font.bold: true
+        Row {
+            spacing: Theme.gap
+            PlainLabel {
+                text: row.duration
+                color: Theme.muted
+                font.pixelSize: row.smallSize
+            }
+            PlainLabel {
+                visible: row.downloadedMark.length > 0
+                text: row.downloadedMark
+                color: Theme.accent
+                font.pixelSize: row.smallSize
+                font.bold: true
+            }
         }
     }
 
@@ -97,7 +109,7 @@ Item {
         spacing: 6
         AppButton {
             text: qsTr("PLAY")
-            width: 96
+            width: 104
             height: 36
             font.pixelSize: 13
             Accessible.name: row.playName
@@ -105,7 +117,7 @@ Item {
         }
         AppButton {
             text: qsTr("DOWNLOAD")
-            width: 96
+            width: 104
             height: 36
             font.pixelSize: 12
             tint: Theme.raised
