@@ -56,7 +56,7 @@ protected:
         details.yearClass = year;
         fakes.device.setDetails(details);
     }
-    [[nodiscard]] FakeDialogs& dialogs() { return static_cast<FakeDialogs&>(fakes.device.dialogs()); }
+    [[nodiscard]] FakeDialogs& dialogs() { return fakes.device.dialogs(); }
     void expectSpeedShown(bool shown)
     {
         const BarControl* button = app->playerPanel()->speedlabel();
