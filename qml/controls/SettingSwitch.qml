@@ -32,6 +32,25 @@ Item {
         Accessible.name: row.label
         Accessible.checkable: true
         Accessible.checked: checked
+        // On reads as the accent colour with the knob to the right.
+        indicator: Rectangle {
+            implicitWidth: 52
+            implicitHeight: 28
+            x: sw.leftPadding
+            y: (sw.height - height) / 2
+            radius: height / 2
+            color: sw.checked ? Theme.accent : Theme.raised
+            border.width: sw.visualFocus ? 2 : 1
+            border.color: sw.visualFocus ? Theme.text : Theme.line
+            Rectangle {
+                x: sw.checked ? parent.width - width - 3 : 3
+                y: 3
+                width: parent.height - 6
+                height: width
+                radius: width / 2
+                color: sw.checked ? Theme.night : Theme.muted
+            }
+        }
         onCheckedChanged: {
             if (checked === row.toggle.on)
                 return // the logic set it
