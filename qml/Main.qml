@@ -81,7 +81,7 @@ Window {
 
         Item {
             id: content
-            anchors { left: parent.left; right: parent.right; top: tabs.bottom; bottom: footer.top }
+            anchors { left: parent.left; right: parent.right; top: tabs.bottom; bottom: parent.bottom }
             clip: true
             TodayScreen { anchors.fill: parent; today: App.today; fonts: App.fonts }
             DownloadedList { anchors.fill: parent; list: App.catalogue.bookmarkList }
@@ -100,6 +100,7 @@ Window {
                 height: parent.height
                 control: window.shell.settingsview
                 title: qsTr("Settings")
+                SettingsPanel { anchors.fill: parent; settings: App.settings; shell: window.shell }
             }
             PlayerPanel {
                 width: parent.width
@@ -126,15 +127,6 @@ Window {
                 visible: window.shell.throbber.visible
                 covered: window.shell.splash.visible || window.shell.downcover.visible
             }
-        }
-
-        PlainLabel {
-            id: footer
-            anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 6 }
-            horizontalAlignment: Text.AlignHCenter
-            color: Theme.muted
-            font.pixelSize: Theme.size(window.shell.footer.fontSize, 11)
-            text: window.shell.footer.text
         }
     }
 

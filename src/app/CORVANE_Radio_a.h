@@ -18,6 +18,7 @@
 #include "player/SleepTimer.h"
 #include "player/SoundPlayer.h"
 #include "player/SoundPlayerHost.h"
+#include "storage/AppSettings.h"
 #include "storage/DownloadState.h"
 
 #include <QObject>
@@ -35,7 +36,7 @@ struct BookmarkRow;
 // the application's own state; each subsystem is a class of its own folder
 // that sees the application through a small host interface, and the
 // operations named on the application forward to it.
-class CORVANE_Radio_a : public QObject, public SoundPlayerHost, public MemberAccountHost
+class CORVANE_Radio_a : public QObject, public SoundPlayerHost, public MemberAccountHost, public AppSettingsHost
 {
     Q_OBJECT
     Q_PROPERTY(ShellControls* shell READ shell CONSTANT)
@@ -149,7 +150,7 @@ public:
     void handlePlayerDelete();
     void stopMusic();
     void resetPlayer();
-    void resetPlayerSoft();
+    void resetPlayerSoft() override;
     [[nodiscard]] static QString convertToHHMMSS(double seconds);
     Q_INVOKABLE void shiftSpeed() { m_speed.shiftSpeed(); }
     Q_INVOKABLE void shiftChapterView() { m_chapters.shiftChapterView(); }
@@ -189,7 +190,17 @@ public:
     void handleDelete();
     // At start-up: tells the user when a damaged database was set aside for a new one.
     void reportReplacedDatabase();
-    void loadSettings();
+
+    // The settings panel (storage/AppSettings.cpp).
+    void loadSettings() { m_appSettings.loadSettings(); }
+    Q_INVOKABLE void updateSettings() { m_appSettings.updateSettings(); }
+    Q_INVOKABLE void updateSettingsUrgent() { m_appSettings.updateSettingsUrgent(); }
+    Q_INVOKABLE void showDownloadHelp() { m_appSettings.showDownloadHelp(); }
+    Q_INVOKABLE void showDeleteHelp() { m_appSettings.showDeleteHelp(); }
+    Q_INVOKABLE void showSpeedHelp() { m_appSettings.showSpeedHelp(); }
+    Q_INVOKABLE void showRefreshView() { m_appSettings.showRefreshView(); }
+    Q_INVOKABLE void chooseDaily() { m_appSettings.chooseRefreshRate(false); }
+    Q_INVOKABLE void chooseWeekly() { m_appSettings.chooseRefreshRate(true); }
 
     // What the sound player uses of the application (player/host.cpp).
     [[nodiscard]] const ToggleControl& spToggle() const override;
@@ -201,6 +212,11 @@ public:
     // What the member account uses of the application (account/host.cpp).
     [[nodiscard]] Control& loginview() override;
     [[nodiscard]] Control& warning2() override;
+
+    // What the settings use of the application (storage/settings.cpp).
+    [[nodiscard]] Control& refreshview() override;
+    [[nodiscard]] BarControl& speedlabel() override;
+    void setSimpleplayer(bool simple) override;
 
 Q_SIGNALS:
     void screenModeChanged();
@@ -297,4 +313,5 @@ private:
     PlayerChapters m_chapters{*m_playerPanel};
     PlayerSpeed m_speed{*m_playerPanel->butt1label()};
     SleepTimer m_sleep;
+    AppSettings m_appSettings;
 };

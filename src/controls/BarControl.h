@@ -2,7 +2,8 @@
 
 #include "controls/Control.h"
 
-// A progress bar: the view fills `fraction` (0 to 1) of the room it gives the bar.
+// A bar or area the view sizes to `fraction` (0 to 1) of the room it gives it:
+// a progress bar's fill, a button's share of its row.
 class BarControl : public Control
 {
     Q_OBJECT

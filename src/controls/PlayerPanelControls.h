@@ -19,7 +19,8 @@ class PlayerPanelControls : public QObject
     // The position bar; what it shows is the player's position.
     CORVANE_CONTROL(Control, slide);
     CORVANE_CONTROL(Control, barMenu);
-    CORVANE_CONTROL(Control, speedlabel);
+    // The speed button; its fraction is its share of the menu bar.
+    CORVANE_CONTROL(BarControl, speedlabel);
     CORVANE_CONTROL(Button, butt1);
     CORVANE_CONTROL(Label, butt1label);
     CORVANE_CONTROL(Button, butt2);
