@@ -170,11 +170,21 @@ Rectangle {
                 }
                 AppButton {
                     width: (menu.width - menu.spacing * 2) / 3
-                    text: qsTr("Sleep")
+                    text: panel.p.sleeplabel.text
                     tint: Theme.raised
                     ink: Theme.accent
                     onClicked: App.shiftSleepView()
                 }
+            }
+
+            PlainLabel {
+                width: parent.width
+                visible: panel.p.sleepcount.visible
+                text: panel.p.sleepcount.text
+                color: Theme.muted
+                font.pixelSize: 13
+                horizontalAlignment: Text.AlignRight
+                Accessible.name: qsTr("Sleep in ") + text
             }
 
             Rectangle {
@@ -256,5 +266,11 @@ Rectangle {
                 }
             }
         }
+    }
+
+    SleepView {
+        anchors.fill: parent
+        view: panel.p.sleepview
+        options: panel.p.sleepOptions
     }
 }

@@ -36,7 +36,8 @@ struct BookmarkRow;
 // the application's own state; each subsystem is a class of its own folder
 // that sees the application through a small host interface, and the
 // operations named on the application forward to it.
-class CORVANE_Radio_a : public QObject, public SoundPlayerHost, public MemberAccountHost, public AppSettingsHost
+class CORVANE_Radio_a : public QObject, public SoundPlayerHost, public MemberAccountHost, public AppSettingsHost,
+                        public SleepTimerHost
 {
     Q_OBJECT
     Q_PROPERTY(ShellControls* shell READ shell CONSTANT)
@@ -148,13 +149,20 @@ public:
     void doPlayComplete();
     void requestPlayerDelete(const QString& guid);
     void handlePlayerDelete();
-    void stopMusic();
+    void stopMusic() override;
     void resetPlayer();
     void resetPlayerSoft() override;
     [[nodiscard]] static QString convertToHHMMSS(double seconds);
     Q_INVOKABLE void shiftSpeed() { m_speed.shiftSpeed(); }
     Q_INVOKABLE void shiftChapterView() { m_chapters.shiftChapterView(); }
     Q_INVOKABLE void shiftSleepView() { m_sleep.shiftSleepView(); }
+
+    // The sleep timer (player/SleepTimer.cpp).
+    // An option button of the sleep view, by its place in the view.
+    Q_INVOKABLE void chooseSleepOption(int index) { m_sleep.chooseOption(index); }
+    void setSleepChange() { m_sleep.setSleepChange(); }
+    void onSleepTimer() { m_sleep.onSleepTimer(); }
+    [[nodiscard]] const Countdowntimer* sleepCounter() const { return m_sleep.sleepCounter(); }
 
     // Today's programme and the lookup (episodes/today.cpp, episodes/lookup.cpp).
     void todayHandler(const XmlNode& answer);
@@ -218,6 +226,11 @@ public:
     [[nodiscard]] BarControl& speedlabel() override;
     void setSimpleplayer(bool simple) override;
 
+    // What the sleep timer uses of the application (player/playerScreen.cpp).
+    void endCutShortEpisode() override;
+    [[nodiscard]] bool downloadRunning() const override { return m_downloads.isDownloading; }
+    void quitApp() override;
+
 Q_SIGNALS:
     void screenModeChanged();
     // The login panel's password field is to take the focus.
@@ -261,6 +274,8 @@ private:
     void lookUp(const QString& guid);
     void takeNotPlayablePath();
     void rereadBookmarks();
+    // doPlayComplete's steps; an episode cut short keeps its download.
+    void endEpisode(bool mayDeletePlayed);
 
     // Downloads (storage/).
     // Shows "Download Failed!" and answers true when 60 MB or less are free.

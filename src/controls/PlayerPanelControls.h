@@ -27,6 +27,12 @@ class PlayerPanelControls : public QObject
     CORVANE_CONTROL(Control, chapterview);
     CORVANE_CONTROL(ListControl, mdGrid2);
     CORVANE_CONTROL(Control, sleepview);
+    // The sleep view's options; the selected row is the option in force.
+    CORVANE_CONTROL(ListControl, sleepOptions);
+    // The sleep button's caption: the option in force.
+    CORVANE_CONTROL(Label, sleeplabel);
+    // The remaining time of a running countdown.
+    CORVANE_CONTROL(Label, sleepcount);
     CORVANE_CONTROL(Control, downloadarea);
     CORVANE_CONTROL(Button, downbut);
     CORVANE_CONTROL(Label, dlabel);

@@ -14,7 +14,8 @@ QString twoDigits(qint64 value)
 
 } // namespace
 
-Countdowntimer::Countdowntimer(Clock& clock, int minutes) : m_clock(clock)
+Countdowntimer::Countdowntimer(Clock& clock, int minutes, std::function<void()> afterTick)
+    : m_clock(clock), m_afterTick(std::move(afterTick))
 {
     if (minutes == 0)
         return;
@@ -50,6 +51,8 @@ void Countdowntimer::updateDisplay(qint64 diff)
     m_minutes = twoDigits(minutes);
     m_seconds = twoDigits(seconds);
     m_count = m_hours + u':' + m_minutes + u':' + m_seconds;
+    if (m_afterTick)
+        m_afterTick();
     if (days == 0 && hours == 0 && minutes == 0 && seconds == 0) {
         m_isRunning = false;
         // This runs inside the timer's own tick: it is dropped once the tick is over.

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Clock;
@@ -20,8 +21,9 @@ public:
     static constexpr qint64 MILLISECONDS_PER_DAY = 1000 * 60 * 60 * 24;
     static constexpr int kTickMs = 1000;
 
-    // 0 minutes starts nothing.
-    Countdowntimer(Clock& clock, int minutes);
+    // 0 minutes starts nothing. afterTick runs after each tick has set the
+    // count, before an expiry is announced.
+    Countdowntimer(Clock& clock, int minutes, std::function<void()> afterTick = {});
     ~Countdowntimer();
 
     [[nodiscard]] QString getCount() const { return m_count; }
@@ -34,6 +36,7 @@ private:
     void updateDisplay(qint64 diff);
 
     Clock& m_clock;
+    std::function<void()> m_afterTick;
     qint64 m_targetDate = 0;
     std::unique_ptr<Timer> m_ticker;
     bool m_isRunning = false;

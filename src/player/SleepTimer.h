@@ -2,21 +2,78 @@
 
 #include <QString>
 
+#include <memory>
+
+class Clock;
+class Countdowntimer;
+class PlayerPanelControls;
+class Timer;
+
+// What the sleep timer uses of the application.
+class SleepTimerHost
+{
+public:
+    virtual ~SleepTimerHost() = default;
+    // Stops sound, loading and the play timer.
+    virtual void stopMusic() = 0;
+    // The end-of-episode steps for an episode cut short: all but deleting its download.
+    virtual void endCutShortEpisode() = 0;
+    // A download runs: quitting now would lose it.
+    [[nodiscard]] virtual bool downloadRunning() const = 0;
+    virtual void quitApp() = 0;
+};
+
 // The sleep option in force: a countdown (Countdowntimer) after which the app
-// quits, or the quit at the end of the broadcast.
+// quits, or the quit at the end of the broadcast. Shows the option in force on
+// the panel's sleep button and the remaining time beside it.
 class SleepTimer
 {
 public:
+    // The longest an expiry waits for a running download to store its file and bookmark.
+    static constexpr int kDownloadWaitMs = 10 * 60 * 1000;
+
+    SleepTimer(Clock& clock, PlayerPanelControls& panel, SleepTimerHost& host);
+    ~SleepTimer();
+
+    // The options of the sleep view, in the order of their buttons.
+    [[nodiscard]] static const QStringList& options();
+
     [[nodiscard]] const QString& sleepMode() const { return m_sleepMode; }
+    void setSleepMode(const QString& mode) { m_sleepMode = mode; }
     // A reset of the panel shows "Off" again; a running countdown goes on.
     void resetMode() { m_sleepMode = QStringLiteral("Off"); }
     [[nodiscard]] bool closeAppOnComplete() const { return m_closeAppOnComplete; }
-    void setCloseAppOnComplete(bool close) { m_closeAppOnComplete = close; }
+    void setCloseAppOnComplete(bool close);
+    [[nodiscard]] const Countdowntimer* sleepCounter() const { return m_sleepCounter.get(); }
+    // The remaining time of the running countdown, "" when none runs.
+    [[nodiscard]] QString count() const;
 
+    // An option button of the sleep view: index into options().
+    void chooseOption(int index);
+    // Applies sleepMode.
+    void setSleepChange();
+    // The countdown's "sleeptimer".
+    void onSleepTimer();
     // Opens or closes the sleep view.
     void shiftSleepView();
+    // The download state is clear again: an expiry that waited for it ends now.
+    void downloadReleased();
 
 private:
+    // Expiry's steps after the music has stopped.
+    void finishExpiry();
+    void onDownloadWaitOver();
+    void stopWaiting();
+    void showInForce();
+
+    Clock& m_clock;
+    PlayerPanelControls& m_panel;
+    SleepTimerHost& m_host;
     QString m_sleepMode = QStringLiteral("Off");
     bool m_closeAppOnComplete = false;
+    std::unique_ptr<Countdowntimer> m_sleepCounter;
+    // The option of the countdown that runs; empty when none runs.
+    QString m_countingOption;
+    // Runs while an expiry waits for a download.
+    std::unique_ptr<Timer> m_downloadWait;
 };

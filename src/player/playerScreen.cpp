@@ -133,12 +133,28 @@ void CORVANE_Radio_a::catchPlayComplete()
 
 void CORVANE_Radio_a::doPlayComplete()
 {
+    endEpisode(true);
+}
+
+void CORVANE_Radio_a::endCutShortEpisode()
+{
+    // Not heard to its end: the played download stays.
+    endEpisode(false);
+}
+
+void CORVANE_Radio_a::quitApp()
+{
+    m_platform.quit();
+}
+
+void CORVANE_Radio_a::endEpisode(bool mayDeletePlayed)
+{
     m_datamanager->getBookmarks();
-    if (m_datamanager->getDeletePlayedSetting() == QStringLiteral("yes"))
+    if (mayDeletePlayed && m_datamanager->getDeletePlayedSetting() == QStringLiteral("yes"))
         requestPlayerDelete(m_episodes.chosenPodcast.myguid());
     if (m_sleep.closeAppOnComplete()) {
         m_sleep.resetMode();
-        m_platform.quit();
+        quitApp();
     } else {
         resetPlayer();
         m_sleep.resetMode();

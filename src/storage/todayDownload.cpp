@@ -31,11 +31,12 @@ double CORVANE_Radio_a::downloadFraction() const
 void CORVANE_Radio_a::releaseDownload()
 {
     m_downloads = DownloadState{};
-    if (!m_playEndPending)
-        return;
-    m_playEndPending = false;
-    // After the download's own steps have run to their end.
-    m_platform.clock.callLater([this] { doPlayComplete(); });
+    if (m_playEndPending) {
+        m_playEndPending = false;
+        // After the download's own steps have run to their end.
+        m_platform.clock.callLater([this] { doPlayComplete(); });
+    }
+    m_sleep.downloadReleased();
 }
 
 bool CORVANE_Radio_a::networkUp() const
