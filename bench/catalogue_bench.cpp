@@ -5,7 +5,6 @@
 #include "support/FakePlatform.h"
 
 #include <QCoreApplication>
-#include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -45,15 +44,8 @@ BENCHMARK(BM_ArchiveOf10000Shown)->Unit(benchmark::kMillisecond);
 
 void BM_BareStreamReaderPassOf10000(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QXmlStreamReader reader(archiveFeed());
-        qsizetype characters = 0;
-        while (!reader.atEnd()) {
-            if (reader.readNext() == QXmlStreamReader::Characters)
-                characters += reader.text().size();
-        }
-        benchmark::DoNotOptimize(characters);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareStreamReaderPass(archiveFeed()));
 }
 BENCHMARK(BM_BareStreamReaderPassOf10000)->Unit(benchmark::kMillisecond);
 

@@ -3,7 +3,6 @@
 #include "shared/PeerReporter.h"
 
 #include <QCoreApplication>
-#include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -30,14 +29,9 @@ void BM_BareStreamReaderPass(benchmark::State& state)
 {
     const QByteArray feed = feedWithItems(50);
     for (auto _ : state) {
-        QXmlStreamReader reader(feed);
-        qsizetype characters = 0;
-        while (!reader.atEnd()) {
-            if (reader.readNext() == QXmlStreamReader::Characters)
-                characters += reader.text().size();
-        }
+        const qsizetype characters = bareStreamReaderPass(feed);
         benchmark::DoNotOptimize(characters);
-        if (reader.hasError())
+        if (characters < 0)
             state.SkipWithError("the feed did not read");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * feed.size());

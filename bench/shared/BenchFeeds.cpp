@@ -1,6 +1,7 @@
 #include "shared/BenchFeeds.h"
 
 #include <QStringBuilder>
+#include <QXmlStreamReader>
 
 QByteArray feedWithItems(int items, int chaptersPerItem)
 {
@@ -25,4 +26,15 @@ QByteArray feedWithItems(int items, int chaptersPerItem)
         feed += "</chapters></item>\n";
     }
     return feed + "</channel></rss>\n";
+}
+
+qsizetype bareStreamReaderPass(const QByteArray& bytes)
+{
+    QXmlStreamReader reader(bytes);
+    qsizetype characters = 0;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::Characters)
+            characters += reader.text().size();
+    }
+    return reader.hasError() ? -1 : characters;
 }

@@ -32,9 +32,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        answerToday();
-        endSplash();
-        openToday();
+        playToday();
         ASSERT_TRUE(radio.player()->playing());
         fakes.clock.advance(1000); // a tick gives the slider its length
         slider = ScreenReader::find(window, QStringLiteral("Position"), QAccessible::Slider);

@@ -13,9 +13,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        answerToday();
-        endSplash();
-        openToday();
+        playToday();
     }
     QQuickItem* button(const QString& name) { return accessibleItem(name, QAccessible::Button); }
     [[nodiscard]] bool viewShown() const { return radio.playerPanel()->sleepview()->visible(); }

@@ -54,6 +54,13 @@ public:
         source.complete();
         ASSERT_TRUE(radio.shell()->playerview()->visible());
     }
+    // The window past its splash, with today's episode open in the player.
+    void playToday()
+    {
+        answerToday();
+        endSplash();
+        openToday();
+    }
     QQuickItem* accessibleItem(const QString& name, QAccessible::Role role = QAccessible::PageTab)
     {
         return ScreenReader::find(window, name, role);
