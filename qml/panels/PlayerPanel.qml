@@ -253,16 +253,32 @@ Rectangle {
                 Accessible.role: Accessible.ListItem
                 Accessible.name: startformatted + " " + title
                 Row {
-                    anchors.fill: parent
-                    anchors.margins: 8
+                    anchors { left: parent.left; right: jump.left; verticalCenter: parent.verticalCenter; margins: 8 }
                     spacing: Theme.gap
                     Image {
+                        id: chapterPicture
                         source: chapterRow.icon
                         sourceSize { width: 40; height: 40 }
                         Accessible.ignored: true
                     }
-                    PlainLabel { text: chapterRow.startformatted; color: Theme.accent; anchors.verticalCenter: parent.verticalCenter }
-                    PlainLabel { text: chapterRow.title; anchors.verticalCenter: parent.verticalCenter; elide: Text.ElideRight; wrapMode: Text.NoWrap }
+                    PlainLabel { id: chapterStart; text: chapterRow.startformatted; color: Theme.accent; anchors.verticalCenter: parent.verticalCenter }
+                    PlainLabel {
+                        width: parent.width - chapterPicture.width - chapterStart.width - 2 * Theme.gap
+                        text: chapterRow.title
+                        anchors.verticalCenter: parent.verticalCenter
+                        elide: Text.ElideRight
+                        wrapMode: Text.NoWrap
+                    }
+                }
+                AppButton {
+                    id: jump
+                    anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                    text: qsTr("PLAY")
+                    implicitWidth: 72
+                    height: 36
+                    font.pixelSize: 13
+                    Accessible.name: qsTr("Play from ") + chapterRow.startformatted + ", " + chapterRow.title
+                    onClicked: App.playChapter(chapterRow.index)
                 }
             }
         }

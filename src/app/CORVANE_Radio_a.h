@@ -155,6 +155,9 @@ public:
     [[nodiscard]] static QString convertToHHMMSS(double seconds);
     Q_INVOKABLE void shiftSpeed() { m_speed.shiftSpeed(); }
     Q_INVOKABLE void shiftChapterView() { m_chapters.shiftChapterView(); }
+    void setPlayerListChange(const QString& start) { m_chapters.setPlayerListChange(*m_player, start); }
+    // The jump button of a chapter row; index is the row's place in mdGrid2.
+    Q_INVOKABLE void playChapter(int index) { m_chapters.jumpToRow(*m_player, index); }
     Q_INVOKABLE void shiftSleepView() { m_sleep.shiftSleepView(); }
 
     // The sleep timer (player/SleepTimer.cpp).

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class PlayerPanelControls;
+class SoundPlayer;
 
 // The chapters of the open episode and the chapter view that lists them:
 // which chapter plays, the jumps between chapters, the rows of mdGrid2.
@@ -23,10 +24,19 @@ public:
 
     // Selects the current chapter in the chapter list again.
     void checkPlayerList();
-    // Opens or closes the chapter view.
+    // Opens or closes the chapter view (closing the sleep view).
     void shiftChapterView();
+    // A chapter row's jump: plays from the start of the selected row's chapter
+    // and closes the chapter view. A start that is not a number goes nowhere.
+    void setPlayerListChange(SoundPlayer& player, const QString& start);
+    // The row's index as the jump chooses it, then its jump.
+    void jumpToRow(SoundPlayer& player, int row);
+
+    // The current chapter, as the application counts it.
+    [[nodiscard]] int count() const { return m_count; }
 
 private:
     PlayerPanelControls& m_panel;
     QList<ChapterEntry> m_chapterArray;
+    int m_count = 0;
 };
