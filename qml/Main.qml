@@ -67,6 +67,7 @@ Window {
                 Accessible.role: Accessible.Graphic
                 Accessible.name: "CORVANE Radio"
             }
+            TickerStrip { anchors { left: logo.right; right: parent.right; top: parent.top; bottom: parent.bottom; margins: 8 } ticker: App.ticker2; covered: window.shell.splash.visible || window.shell.downcover.visible }
         }
 
         TabStrip {

@@ -79,6 +79,8 @@ void Tickerish_Text::fadeTick()
 
 void Tickerish_Text::reset()
 {
+    setMotion({});
+    setEffect({});
     m_b = m_b < m_dropArray.size() - 1 ? m_b + 1 : 0;
     showItem();
     m_intDelay->start(kWaitMs);
@@ -86,7 +88,7 @@ void Tickerish_Text::reset()
 
 int Tickerish_Text::readingTime(const TickerItem& item) const
 {
-    const qint64 perCharacter = qint64(shownText(item.message).size()) * m_characterpause;
+    const qint64 perCharacter = qint64(::shownText(item.message).size()) * m_characterpause;
     return int(std::clamp<qint64>(perCharacter, kMinReadingMs, std::max(kMinReadingMs, m_itempause)));
 }
 
@@ -131,14 +133,11 @@ void Tickerish_Text::effectEnded()
         m_effectTimer->start(effect.moveMs);
         return;
     }
-    const QString ended = m_effect;
-    setMotion({});
-    setEffect({});
-    if (ended == prestage1)
+    if (m_effect == prestage1)
         play(prestage2);
-    else if (ended == stage1)
+    else if (m_effect == stage1)
         play(stage2);
-    else if (ended == prestage2 || ended == stage2 || ended == stagefull)
+    else if (m_effect == prestage2 || m_effect == stage2 || m_effect == stagefull)
         play(tickreset);
     else
         reset();
@@ -151,6 +150,11 @@ void Tickerish_Text::gotoTick()
     const QString& url = m_dropArray.at(m_b).url;
     if (!url.isEmpty() && browsableUrl(url))
         m_browser.open(url);
+}
+
+QString Tickerish_Text::shownText() const
+{
+    return m_dropArray.isEmpty() ? QString() : ::shownText(m_dropArray.at(m_b).message);
 }
 
 QString Tickerish_Text::shownMarkup() const

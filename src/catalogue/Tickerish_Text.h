@@ -26,11 +26,14 @@ class Tickerish_Text : public QObject
     // The markup on show, and the same in the form the view may render.
     Q_PROPERTY(QString htmlTextAsHTML READ htmlTextAsHTML NOTIFY htmlTextAsHTMLChanged)
     Q_PROPERTY(QString shownMarkup READ shownMarkup NOTIFY htmlTextAsHTMLChanged)
+    // The message on show as plain text, for screen readers.
+    Q_PROPERTY(QString shownText READ shownText NOTIFY htmlTextAsHTMLChanged)
     // The message on show has a link: its text takes the other colour.
     Q_PROPERTY(QString textColor READ textColor NOTIFY htmlTextAsHTMLChanged)
     Q_PROPERTY(QString backgroundColor READ backgroundColor CONSTANT)
-    // The effect playing (empty during the waits), and the move the view is
-    // to render now: an effect may hold still before it moves.
+    // The effect playing (empty only during the waits, when the next text is
+    // in place), and the move the view is to render now: an effect may hold
+    // still before it moves.
     CORVANE_PROPERTY(QString, effect, setEffect);
     CORVANE_PROPERTY(QString, motion, setMotion);
     CORVANE_PROPERTY(int, motionDuration, setMotionDuration) = 0;
@@ -53,6 +56,7 @@ public:
 
     [[nodiscard]] const QString& htmlTextAsHTML() const { return m_htmlTextAsHTML; }
     [[nodiscard]] QString shownMarkup() const;
+    [[nodiscard]] QString shownText() const;
     [[nodiscard]] const QString& textColor() const { return m_textColor; }
     [[nodiscard]] static QString backgroundColor() { return QStringLiteral("#dc0d00"); }
     [[nodiscard]] const QList<TickerItem>& dropArray() const { return m_dropArray; }
