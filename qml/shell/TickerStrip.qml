@@ -31,7 +31,10 @@ Item {
         const move = moves[name]
         if (!move)
             return
-        if (!root.seen || move.target[move.property] === move.to)
+        // Nothing to see: a blank message, a move that goes nowhere, a fade of a text already gone.
+        const inView = line.x === Theme.gap && line.y === 0
+        if (!root.seen || root.ticker.shownText === "" || move.target[move.property] === move.to
+                || (move === tickreset && !inView))
             move.target[move.property] = move.to
         else
             move.restart()
@@ -66,6 +69,8 @@ Item {
             height: Math.max(band.height, implicitHeight)
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
             // Markup the logic rebuilt from checked pieces only: nothing in it
             // can load a picture, read a file or follow a link.
             textFormat: Text.RichText

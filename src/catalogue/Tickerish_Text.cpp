@@ -118,7 +118,14 @@ void Tickerish_Text::play(const QString& name)
         m_effectTimer->start(effect.holdMs);
         return;
     }
-    setMotionDuration(effect.moveMs);
+    startMotion(effect);
+}
+
+void Tickerish_Text::startMotion(const Effect& effect)
+{
+    // Every drawn frame redraws the whole window: the view draws each move
+    // quickly, and the text then stands still until the effect ends.
+    setMotionDuration(std::min(effect.moveMs, kDrawnMoveMs));
     setMotion(effect.name);
     m_effectTimer->start(effect.moveMs);
 }
@@ -127,10 +134,7 @@ void Tickerish_Text::effectEnded()
 {
     if (m_holding) {
         m_holding = false;
-        const Effect effect = effectNamed(m_effect);
-        setMotionDuration(effect.moveMs);
-        setMotion(effect.name);
-        m_effectTimer->start(effect.moveMs);
+        startMotion(effectNamed(m_effect));
         return;
     }
     if (m_effect == prestage1)

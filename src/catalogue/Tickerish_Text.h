@@ -70,6 +70,8 @@ public:
     static constexpr int kLeaveMs = 500;
     static constexpr int kRiseMs = 600;
     static constexpr int kMinReadingMs = 3000;
+    // The longest move the view draws.
+    static constexpr int kDrawnMoveMs = 150;
     // The wait between two messages, with the next one in place.
     static constexpr int kWaitMs = 2000;
 
@@ -87,6 +89,7 @@ private:
     void fadeTick();
     void reset();
     void play(const QString& name);
+    void startMotion(const Effect& effect);
     void effectEnded();
     [[nodiscard]] Effect effectNamed(const QString& name) const;
     void showItem();
