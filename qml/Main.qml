@@ -71,6 +71,7 @@ Window {
                 Accessible.onPressAction: App.showServiceString()
                 TapHandler { onDoubleTapped: App.showServiceString() }
             }
+            TickerStrip { anchors { left: logo.right; right: parent.right; top: parent.top; bottom: parent.bottom; margins: 8 } ticker: App.ticker2; covered: window.shell.splash.visible || window.shell.downcover.visible }
         }
 
         TabStrip {

@@ -47,6 +47,7 @@ class CORVANE_Radio_a : public QObject, public SoundPlayerHost, public MemberAcc
     Q_PROPERTY(PlayerPanelControls* playerPanel READ playerPanel CONSTANT)
     Q_PROPERTY(FontSizes* fonts READ fonts CONSTANT)
     Q_PROPERTY(SoundPlayer* player READ player CONSTANT)
+    Q_PROPERTY(Tickerish_Text* ticker2 READ tickerStrip CONSTANT)
     Q_PROPERTY(QString screenMode READ screenMode NOTIFY screenModeChanged)
 
 public:
@@ -80,6 +81,7 @@ public:
     [[nodiscard]] CatalogueLists& lists() { return m_lists; }
     [[nodiscard]] const ScreenTable& screens() const { return m_screens; }
     [[nodiscard]] Tickerish_Text& ticker2() { return m_ticker2; }
+    [[nodiscard]] Tickerish_Text* tickerStrip() { return &m_ticker2; }
     [[nodiscard]] PlayerChapters& chapters() { return m_chapters; }
     [[nodiscard]] PlayerSpeed& speed() { return m_speed; }
     [[nodiscard]] SleepTimer& sleep() { return m_sleep; }
@@ -132,6 +134,10 @@ public:
     // Connectivity (app/connectivity.cpp).
     void loadData(bool wasPlaying);
     void onNetworkChanged();
+
+    // The news ticker (catalogue/).
+    void gettickers() { m_ticker2.gettickers(); }
+    void handleTickers(const XmlNode& answer) { m_ticker2.handleTickers(answer); }
 
     // The member account (account/).
     void checkFirstRun() { m_account.checkFirstRun(); }
@@ -327,7 +333,7 @@ private:
     MemberAccount m_account;
     CatalogueLists m_lists{*m_catalogue};
     ScreenTable m_screens;
-    Tickerish_Text m_ticker2;
+    Tickerish_Text m_ticker2{m_platform, *m_fonts, m_config.feedUrl(m_config.announcementsFeed)};
     PlayerChapters m_chapters{*m_playerPanel};
     PlayerSpeed m_speed{*m_playerPanel->butt1label()};
     SleepTimer m_sleep;

@@ -55,8 +55,10 @@ void CORVANE_Radio_a::onNetworkChanged()
                 checkFirstRun();
             // No announcement fetched yet: the ticker starts again with the built-in list.
             if (m_ticker2.announcementArray().isEmpty())
-                m_ticker2.openTicker();
+                m_ticker2.openTicker(tickers(), 0xFFFFFF, 0xFFCC66, 80, 15000, 100);
         }
+        if (m_ticker2.announcementArray().isEmpty())
+            gettickers();
         resumeDownload();
         return;
     }

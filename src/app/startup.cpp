@@ -39,7 +39,7 @@ QString offlineDescriptionText()
 void CORVANE_Radio_a::init()
 {
     m_shell->offlineDescription()->setText(offlineDescriptionText());
-    m_ticker2.openTicker();
+    m_ticker2.openTicker(tickers(), 0xFFFFFF, 0xFFCC66, 80, 15000, 100);
     m_state.isBusy = true;
     m_shell->throbber()->show();
 
@@ -107,6 +107,7 @@ void CORVANE_Radio_a::init2()
 {
     if (m_state.isConnected) {
         m_state.mode = m_state.lastmode = ScreenModes::today;
+        gettickers();
         requestToday();
         if (m_account.state().firstRun && !m_account.state().userCheckComplete)
             checkFirstRun();

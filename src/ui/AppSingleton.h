@@ -85,6 +85,7 @@ CORVANE_QML_CONTROL(PlayerPanelControls, PlayerPanelModel);
 CORVANE_QML_CONTROL(FontSizes, FontsModel);
 CORVANE_QML_CONTROL(SoundPlayer, SoundPlayerModel);
 CORVANE_QML_CONTROL(SoundPlayerControls, SoundPlayerControlsModel);
+CORVANE_QML_CONTROL(Tickerish_Text, TickerModel);
 
 
 #undef CORVANE_QML_CONTROL

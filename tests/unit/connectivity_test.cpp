@@ -52,7 +52,7 @@ TEST_F(ConnectivityTest, AListKeepsItsEntriesAcrossALostConnection)
     EXPECT_EQ(app->shell()->but4()->mode(), QStringLiteral("selected"));
     EXPECT_TRUE(app->catalogue()->dailyList()->visible());
     EXPECT_EQ(app->catalogue()->dailyList()->rows(), rows);
-    EXPECT_EQ(fakes.http.requests().size(), 1) << "a list shows what it holds; no feed is asked for";
+    EXPECT_EQ(fakes.http.requests().size(), 2) << "a list shows what it holds; no feed is asked for (today and the announcements at start)";
 }
 
 TEST_F(ConnectivityTest, ADownloadedEpisodeGoesOnPlayingWithoutADialog)

@@ -12,7 +12,8 @@ constexpr qint64 kWeekMs = 7LL * 24 * 3600 * 1000;
 TEST_F(StartupTest, OnlineStartSendsExactlyOneTodayRequestAndShowsTheTodayScreen)
 {
     CORVANE_Radio_a& radio = start();
-    ASSERT_EQ(fakes.http.requests().size(), 1);
+    ASSERT_EQ(fakes.http.requests().size(), 2) << "the announcements and today";
+    EXPECT_EQ(fakes.http.requests().front().url.toString(), QStringLiteral("http://127.0.0.1:8390/RSS/radio/announcements"));
     EXPECT_EQ(fakes.http.last().url.toString(), QStringLiteral("http://127.0.0.1:8390/RSS/radio/podcast/today"));
     EXPECT_TRUE(radio.state().isConnected);
     EXPECT_EQ(radio.screenMode(), QStringLiteral("online"));
@@ -154,7 +155,8 @@ TEST_F(StartupTest, WithoutDeviceServicesTheAppStaysOnlineUnrated)
     EXPECT_TRUE(radio.state().isConnected);
     EXPECT_TRUE(radio.state().speedRating.isEmpty());
     EXPECT_TRUE(fakes.device.notifications().calls().isEmpty());
-    EXPECT_EQ(fakes.http.requests().size(), 1);
+    EXPECT_EQ(requestsTo(QStringLiteral("/RSS/radio/podcast/today")).size(), 1);
+    EXPECT_EQ(fakes.http.requests().size(), 2) << "today and the announcements";
 }
 
 TEST_F(StartupTest, LowMemoryRoundsToWholeMegabytes)
