@@ -195,14 +195,10 @@ BENCHMARK(BM_WorstReadOfAMangledHour)->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    PeerReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (const auto ratio = reporter.ratio("BM_SourceDecode/iterations:3", "BM_BareFfmpegDecode/iterations:3")) {
-        std::printf("source / bare FFmpeg decode of the hour (CPU time): %.3f (target at most 1.15); frames %lld / %lld\n",
-                    *ratio, static_cast<long long>(g_framesDecoded["source"]), static_cast<long long>(g_framesDecoded["bare"]));
-    }
-    benchmark::Shutdown();
-    return 0;
+    return runBesidePeers(argc, argv, [](const PeerReporter& reporter) {
+        if (const auto ratio = reporter.ratio("BM_SourceDecode/iterations:3", "BM_BareFfmpegDecode/iterations:3")) {
+            std::printf("source / bare FFmpeg decode of the hour (CPU time): %.3f (target at most 1.15); frames %lld / %lld\n",
+                        *ratio, static_cast<long long>(g_framesDecoded["source"]), static_cast<long long>(g_framesDecoded["bare"]));
+        }
+    });
 }

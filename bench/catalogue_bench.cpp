@@ -53,12 +53,8 @@ BENCHMARK(BM_BareStreamReaderPassOf10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    PeerReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (const auto ratio = reporter.ratio("BM_ArchiveOf10000Shown", "BM_BareStreamReaderPassOf10000"))
-        std::printf("archive of 10,000 shown / bare QXmlStreamReader pass of the same feed (CPU time): %.2f (target 1.30)\n", *ratio);
-    benchmark::Shutdown();
-    return 0;
+    return runBesidePeers(argc, argv, [](const PeerReporter& reporter) {
+        if (const auto ratio = reporter.ratio("BM_ArchiveOf10000Shown", "BM_BareStreamReaderPassOf10000"))
+            std::printf("archive of 10,000 shown / bare QXmlStreamReader pass of the same feed (CPU time): %.2f (target 1.30)\n", *ratio);
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -33,3 +34,17 @@ public:
 private:
     std::map<std::string, double> m_cpuTime;
 };
+
+// Runs the program's benchmarks with a PeerReporter and hands it to `report`
+// afterwards, to print each figure beside its peer's.
+template<class Report>
+int runBesidePeers(int argc, char** argv, Report report)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    PeerReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    report(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
