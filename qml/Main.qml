@@ -18,10 +18,15 @@ Window {
     readonly property ShellModel shell: App.shell
 
     // Desktop keys stand for the device keys: Escape (or the mouse's back
-    // button) is back. Back that the app does not consume leaves it.
-    function deviceKey(key) {
-        if (!App.onKeyDown(key) && key === App.Back)
-            window.close()
+    // button) is back. On a desktop back never leaves the app: it closes the
+    // settings panel when that is the top panel, and otherwise does what the
+    // app makes of it. Ctrl+Q and the window's close button quit.
+    function back() {
+        if (window.shell.settingsview.visible || window.shell.refreshview.visible) {
+            App.clearPanels()
+            return true
+        }
+        return App.onKeyDown(App.Back)
     }
 
     Item {
@@ -29,10 +34,17 @@ Window {
         anchors.fill: parent
         focus: true
         Keys.onPressed: (event) => {
+            if (event.key === Qt.Key_Q && (event.modifiers & Qt.ControlModifier)) {
+                App.quit()
+                event.accepted = true
+                return
+            }
+            if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back) {
+                event.accepted = window.back()
+                return
+            }
             let key = App.Other
-            if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back)
-                key = App.Back
-            else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
                 key = App.Enter
             else if (event.key === Qt.Key_Menu)
                 key = App.Menu
@@ -43,13 +55,11 @@ Window {
             if (key === App.Other)
                 return
             event.accepted = App.onKeyDown(key)
-            if (!event.accepted && key === App.Back)
-                window.close()
         }
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.BackButton
-            onClicked: window.deviceKey(App.Back)
+            onClicked: window.back()
         }
 
         Rectangle {

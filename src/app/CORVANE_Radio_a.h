@@ -109,6 +109,8 @@ public:
     [[nodiscard]] bool switchTab(const QString& mode, TabButton* tab, bool feedTab);
     // A device key (HardwareKey); true when the app consumed it.
     Q_INVOKABLE bool onKeyDown(int key);
+    // The user quits (Ctrl+Q on a desktop).
+    Q_INVOKABLE void quit();
     // A horizontal swipe: 1 to the right, -1 to the left, 0 vertical.
     Q_INVOKABLE void onSwipe(int offset);
     Q_INVOKABLE void goBackPlayer();

@@ -1,5 +1,7 @@
 #include "app/CORVANE_Radio_a.h"
 
+#include "platform/Platform.h"
+
 
 void CORVANE_Radio_a::shiftSettings()
 {
@@ -150,3 +152,8 @@ void CORVANE_Radio_a::hidePlayer()
     m_playerPanel->barMenu()->hide();
 }
 
+
+void CORVANE_Radio_a::quit()
+{
+    m_platform.quit();
+}

@@ -93,4 +93,27 @@ TEST_F(MainWindowTest, ADoubleTapOnTheLogoShowsTheDeviceDetails)
     EXPECT_NE(fakes.device.dialogs().current(), nullptr);
 }
 
+TEST_F(MainWindowTest, EscapeClosesTheTopPanelButNeverTheWindowAndCtrlQQuits)
+{
+    answerToday();
+    endSplash();
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible()) << "Escape on a screen leaves the app running";
+    EXPECT_EQ(fakes.quitRequests, 0);
+
+    radio.shiftSettings();
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(radio.shell()->settingsview()->visible()) << "Escape closes the settings panel";
+    EXPECT_EQ(radio.shell()->but2()->mode(), QStringLiteral("unselected"));
+    EXPECT_TRUE(window->isVisible());
+
+    openToday();
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(radio.shell()->playerview()->visible()) << "and the player panel";
+    EXPECT_TRUE(window->isVisible());
+
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(fakes.quitRequests, 1);
+}
+
 } // namespace
