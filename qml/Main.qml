@@ -39,6 +39,11 @@ Window {
                 event.accepted = true
                 return
             }
+            if (event.key === Qt.Key_Space && window.shell.playerview.visible) {
+                App.player.playPause()
+                event.accepted = true
+                return
+            }
             if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back) {
                 event.accepted = window.back()
                 return

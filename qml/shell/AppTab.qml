@@ -28,6 +28,9 @@ Rectangle {
     Accessible.onPressAction: if (model.enabled) tab.activated()
     Keys.onSpacePressed: if (model.enabled) tab.activated()
     Keys.onReturnPressed: if (model.enabled) tab.activated()
+    // The arrow keys move along the tab bar.
+    Keys.onLeftPressed: tab.nextItemInFocusChain(false).forceActiveFocus()
+    Keys.onRightPressed: tab.nextItemInFocusChain(true).forceActiveFocus()
 
     Column {
         anchors.centerIn: parent

@@ -73,6 +73,8 @@ public:
     Q_INVOKABLE void onPlayBtn();
     Q_INVOKABLE void onPauseBtn();
     Q_INVOKABLE void onResumeBtn();
+    // The play button that shows, pressed: Space on a desktop.
+    Q_INVOKABLE void playPause();
     Q_INVOKABLE QString positiveNumberTips(double value) const;
 
     // Fields the application reads and sets.

@@ -103,6 +103,16 @@ void SoundPlayer::onResumeBtn()
     m_controls->showOnly(m_controls->pauseBtn());
 }
 
+void SoundPlayer::playPause()
+{
+    if (m_controls->pauseBtn()->visible())
+        onPauseBtn();
+    else if (m_controls->resumeBtn()->visible())
+        onResumeBtn();
+    else if (m_controls->playBtn()->visible())
+        onPlayBtn();
+}
+
 void SoundPlayer::doStop()
 {
     if (m_soundChannel) {

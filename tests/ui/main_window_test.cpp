@@ -116,4 +116,25 @@ TEST_F(MainWindowTest, EscapeClosesTheTopPanelButNeverTheWindowAndCtrlQQuits)
     EXPECT_EQ(fakes.quitRequests, 1);
 }
 
+TEST_F(MainWindowTest, SpacePlaysAndPausesInThePlayerAndTheArrowsWalkTheTabs)
+{
+    playToday();
+    ASSERT_TRUE(radio.player()->playing());
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_FALSE(radio.player()->playing()) << "Space pauses";
+    EXPECT_TRUE(radio.player()->controls()->resumeBtn()->visible());
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(radio.player()->playing()) << "and resumes";
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_FALSE(radio.shell()->playerview()->visible());
+
+    QQuickItem* today = accessibleItem(QStringLiteral("Today"));
+    today->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_TRUE(accessibleItem(QStringLiteral("Daily"))->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_Left);
+    QTest::keyClick(window, Qt::Key_Left);
+    EXPECT_TRUE(accessibleItem(QStringLiteral("Settings"))->hasActiveFocus());
+}
+
 } // namespace
