@@ -33,6 +33,9 @@ Window {
         id: frame
         anchors.fill: parent
         focus: true
+        // Under a dialog nothing takes a tap, a key or the focus; afterwards the keys come back here.
+        enabled: !DialogModel.active
+        onEnabledChanged: if (enabled) forceActiveFocus()
         Keys.onPressed: (event) => {
             if (event.key === Qt.Key_Q && (event.modifiers & Qt.ControlModifier)) {
                 App.quit()
@@ -99,17 +102,22 @@ Window {
             id: content
             anchors { left: parent.left; right: parent.right; top: tabs.bottom; bottom: parent.bottom }
             clip: true
-            TodayScreen { anchors.fill: parent; today: App.today; fonts: App.fonts }
-            DownloadedList { anchors.fill: parent; list: App.catalogue.bookmarkList }
-            CatalogueList { anchors.fill: parent; list: App.catalogue.dailyList; name: qsTr("Daily episodes") }
-            CatalogueList { anchors.fill: parent; list: App.catalogue.firesideList; name: qsTr("Fireside episodes") }
-            CatalogueList { anchors.fill: parent; list: App.catalogue.archiveList; name: qsTr("Archive episodes") }
-            Cover {
+            // The screens: under a panel they take no tap, key or focus.
+            Item {
                 anchors.fill: parent
-                visible: window.shell.offlineview.visible && !App.catalogue.bookmarkList.visible
-                control: window.shell.offlineview
-                heading: "No Connection Found!"
-                text: window.shell.offlineDescription.text
+                enabled: !(window.shell.settingsview.visible || window.shell.playerview.visible || window.shell.loginview.visible)
+                TodayScreen { anchors.fill: parent; today: App.today; fonts: App.fonts }
+                DownloadedList { anchors.fill: parent; list: App.catalogue.bookmarkList }
+                CatalogueList { anchors.fill: parent; list: App.catalogue.dailyList; name: qsTr("Daily episodes") }
+                CatalogueList { anchors.fill: parent; list: App.catalogue.firesideList; name: qsTr("Fireside episodes") }
+                CatalogueList { anchors.fill: parent; list: App.catalogue.archiveList; name: qsTr("Archive episodes") }
+                Cover {
+                    anchors.fill: parent
+                    visible: window.shell.offlineview.visible && !App.catalogue.bookmarkList.visible
+                    control: window.shell.offlineview
+                    heading: "No Connection Found!"
+                    text: window.shell.offlineDescription.text
+                }
             }
             SlidingPanel {
                 width: parent.width

@@ -137,4 +137,26 @@ TEST_F(MainWindowTest, SpacePlaysAndPausesInThePlayerAndTheArrowsWalkTheTabs)
     EXPECT_TRUE(accessibleItem(QStringLiteral("Settings"))->hasActiveFocus());
 }
 
+TEST_F(MainWindowTest, WhatAPanelOrADialogCoversTakesNoFocusOrKey)
+{
+    answerToday();
+    endSplash();
+    QQuickItem* play = accessibleItem(QStringLiteral("Play today's episode"), QAccessible::Button);
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(play->isEnabled());
+    radio.shiftSettings();
+    EXPECT_FALSE(play->isEnabled()) << "today's PLAY is out of reach under the settings panel";
+    radio.shiftSettings();
+    EXPECT_TRUE(play->isEnabled());
+
+    // A dialog takes the keys while it shows; afterwards they work again.
+    dialogs.showConfirm(QStringLiteral("Title"), QStringLiteral("Message"), QStringLiteral("OK"), [] {});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !play->isEnabled(); }));
+    radio.shiftSettings();
+    QTest::keyClick(window, Qt::Key_Escape); // the dialog's
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.property("active").toBool(); })) << "Escape answers the dialog";
+    QTest::keyClick(window, Qt::Key_Escape); // now the window's: it closes the settings panel
+    EXPECT_FALSE(radio.shell()->settingsview()->visible());
+}
+
 } // namespace
