@@ -123,12 +123,49 @@ Rectangle {
                 PlainLabel { anchors.right: parent.right; text: panel.p.tote.text; color: Theme.muted; font.pixelSize: 13; Accessible.name: qsTr("Total ") + text }
             }
 
+            // The chapter and skip buttons around the play button.
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
-                spacing: Theme.gap
+                spacing: Theme.gap / 2
+                AppButton {
+                    text: "|<"
+                    implicitWidth: 48
+                    visible: panel.c.chapterbackbut.visible
+                    tint: Theme.raised
+                    ink: Theme.accent
+                    Accessible.name: qsTr("Previous chapter")
+                    onClicked: panel.player.doChapPrev()
+                }
+                AppButton {
+                    text: "-15"
+                    implicitWidth: 52
+                    visible: panel.c.skipbackbut.visible
+                    tint: Theme.raised
+                    ink: Theme.accent
+                    Accessible.name: qsTr("Back 15 seconds")
+                    onClicked: panel.player.jumpBack()
+                }
                 AppButton { text: qsTr("PLAY"); visible: panel.c.playBtn.visible; onClicked: panel.player.onPlayBtn() }
                 AppButton { text: qsTr("PAUSE"); visible: panel.c.pauseBtn.visible; onClicked: panel.player.onPauseBtn() }
                 AppButton { text: qsTr("RESUME"); visible: panel.c.resumeBtn.visible; onClicked: panel.player.onResumeBtn() }
+                AppButton {
+                    text: "+15"
+                    implicitWidth: 52
+                    visible: panel.c.skipaheadbut.visible
+                    tint: Theme.raised
+                    ink: Theme.accent
+                    Accessible.name: qsTr("Forward 15 seconds")
+                    onClicked: panel.player.jumpAhead()
+                }
+                AppButton {
+                    text: ">|"
+                    implicitWidth: 48
+                    visible: panel.c.chapteraheadbut.visible
+                    tint: Theme.raised
+                    ink: Theme.accent
+                    Accessible.name: qsTr("Next chapter")
+                    onClicked: panel.player.doChapNext()
+                }
             }
 
             // The position in the episode, for the eye only.

@@ -226,7 +226,9 @@ public:
     [[nodiscard]] const Control& playerview() const override;
     [[nodiscard]] Control& barMenu() override;
     void loadListeners() override;
-    void checkPlayerList() override { m_chapters.checkPlayerList(); }
+    void checkPlayerList() override { m_chapters.checkPlayerList(*m_player); }
+    [[nodiscard]] const QList<ChapterEntry>& chapterArray() const override { return m_chapters.chapterArray(); }
+    void selectChapterRow(int row) override { m_playerPanel->mdGrid2()->setSelectedIndex(row); }
 
     // What the member account uses of the application (account/host.cpp).
     [[nodiscard]] Control& loginview() override;

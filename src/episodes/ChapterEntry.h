@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // One row of the player's chapter list.
 struct ChapterEntry
 {
@@ -14,3 +16,7 @@ struct ChapterEntry
 
     bool operator==(const ChapterEntry&) const = default;
 };
+
+// A chapter's start in seconds; an empty start is 0. None for a start that is
+// not a number: such a chapter is never current and no jump target.
+[[nodiscard]] std::optional<double> chapterStartSeconds(const ChapterEntry& chapter);

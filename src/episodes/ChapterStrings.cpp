@@ -3,6 +3,7 @@
 #include "episodes/PodcastRecord.h"
 #include "episodes/TextRules.h"
 
+#include <cmath>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -90,4 +91,15 @@ QList<ChapterEntry> chapterEntries(const PodcastRecord& record)
         });
     }
     return entries;
+}
+
+std::optional<double> chapterStartSeconds(const ChapterEntry& chapter)
+{
+    if (chapter.start.trimmed().isEmpty())
+        return 0.0;
+    bool isNumber = false;
+    const double seconds = chapter.start.toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(seconds) || seconds < 0)
+        return std::nullopt;
+    return seconds;
 }

@@ -33,8 +33,35 @@ void PlayerChapters::setChapterArray(QList<ChapterEntry> chapters)
     m_panel.mdGrid2()->setRows(std::move(rows));
 }
 
-// The chapter follow-up is not built yet: this changes nothing.
-void PlayerChapters::checkPlayerList() {}
+std::optional<int> PlayerChapters::currentChapter(double sliderValue) const
+{
+    // The last chapter, in list order, whose start lies strictly before the slider's value.
+    std::optional<int> current;
+    for (int i = 0; i < m_chapterArray.size(); ++i) {
+        const std::optional<double> start = chapterStartSeconds(m_chapterArray.at(i));
+        if (start && sliderValue > *start)
+            current = i;
+    }
+    return current;
+}
+
+void PlayerChapters::follow(SoundPlayer& player)
+{
+    const std::optional<int> current = currentChapter(player.controls()->slide()->value());
+    if (!current)
+        return;
+    m_count = *current;
+    player.setCount(m_count);
+    // While the chapter view is open the list's selection stays where the listener left it.
+    if (!m_panel.chapterview()->visible())
+        m_panel.mdGrid2()->setSelectedIndex(m_count);
+}
+
+void PlayerChapters::checkPlayerList(SoundPlayer& player)
+{
+    if (!m_panel.chapterview()->visible())
+        follow(player);
+}
 
 void PlayerChapters::shiftChapterView()
 {
@@ -53,14 +80,13 @@ void PlayerChapters::jumpToRow(SoundPlayer& player, int row)
 
 void PlayerChapters::setPlayerListChange(SoundPlayer& player, const QString& start)
 {
-    // An empty start is the beginning; whole seconds, the fraction cut.
-    bool isNumber = true;
-    const double seconds = start.trimmed().isEmpty() ? 0.0 : start.toDouble(&isNumber);
-    if (!isNumber || seconds < 0)
+    const std::optional<double> seconds = chapterStartSeconds(ChapterEntry{start, {}, {}, {}, {}, {}});
+    if (!seconds)
         return;
     m_count = m_panel.mdGrid2()->selectedIndex();
     player.setCount(m_count);
-    player.setPosition(std::trunc(seconds) * 1000.0);
+    // Whole seconds, the fraction cut.
+    player.setPosition(std::trunc(*seconds) * 1000.0);
     player.controls()->showOnly(player.controls()->pauseBtn());
     shiftChapterView();
 }

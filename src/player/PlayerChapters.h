@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <optional>
+
 class PlayerPanelControls;
 class SoundPlayer;
 
@@ -22,8 +24,13 @@ public:
     [[nodiscard]] const QList<ChapterEntry>& chapterArray() const { return m_chapterArray; }
     void setChapterArray(QList<ChapterEntry> chapters);
 
-    // Selects the current chapter in the chapter list again.
-    void checkPlayerList();
+    // The chapter the slider's value (whole seconds) falls in; none while no start lies before it.
+    [[nodiscard]] std::optional<int> currentChapter(double sliderValue) const;
+    // On every tick of a playing episode: both counts follow the current
+    // chapter, and the list's selection too while the chapter view is closed.
+    void follow(SoundPlayer& player);
+    // After a seek or a skip, while the chapter view is closed: the same.
+    void checkPlayerList(SoundPlayer& player);
     // Opens or closes the chapter view (closing the sleep view).
     void shiftChapterView();
     // A chapter row's jump: plays from the start of the selected row's chapter

@@ -75,6 +75,12 @@ public:
     Q_INVOKABLE void onResumeBtn();
     // The play button that shows, pressed: Space on a desktop.
     Q_INVOKABLE void playPause();
+    // The chapter and skip buttons.
+    Q_INVOKABLE void doChapNext();
+    Q_INVOKABLE void doChapPrev();
+    Q_INVOKABLE void jumpAhead();
+    Q_INVOKABLE void jumpBack();
+    static constexpr int kSkipMs = 15000;
     Q_INVOKABLE QString positiveNumberTips(double value) const;
 
     // Fields the application reads and sets.
@@ -122,6 +128,11 @@ private:
     void onPlayTimer();
     void onChannelEnd();
     void onDraggingChanged();
+    // Plays from the start of chapter `count`; a start that is not a number goes nowhere.
+    void jumpToChapter();
+    // Where a skip starts from (ms): the pause position while paused, else the position played.
+    [[nodiscard]] double skipOrigin() const;
+    void skipTo(double ms);
     void onPanelVisibleChanged();
     [[nodiscard]] double decodedLengthMs() const;
 

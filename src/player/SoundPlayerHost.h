@@ -1,5 +1,9 @@
 #pragma once
 
+#include "episodes/ChapterEntry.h"
+
+#include <QList>
+
 class Control;
 class ToggleControl;
 
@@ -19,4 +23,7 @@ public:
     virtual void loadListeners() = 0;
     // Selects the current chapter in the chapter list again.
     virtual void checkPlayerList() = 0;
+    // The open episode's chapters, and the selection of the chapter list.
+    [[nodiscard]] virtual const QList<ChapterEntry>& chapterArray() const = 0;
+    virtual void selectChapterRow(int row) = 0;
 };

@@ -113,6 +113,60 @@ void SoundPlayer::playPause()
         onPlayBtn();
 }
 
+void SoundPlayer::doChapNext()
+{
+    const int chapters = int(m_host.chapterArray().size());
+    if (chapters == 0)
+        return;
+    m_count = m_count < chapters - 1 ? m_count + 1 : 0;
+    jumpToChapter();
+}
+
+void SoundPlayer::doChapPrev()
+{
+    const int chapters = int(m_host.chapterArray().size());
+    if (chapters == 0)
+        return;
+    m_count = m_count > 0 ? m_count - 1 : chapters - 1;
+    jumpToChapter();
+}
+
+void SoundPlayer::jumpToChapter()
+{
+    m_count = std::clamp(m_count, 0, int(m_host.chapterArray().size()) - 1);
+    m_host.selectChapterRow(m_count);
+    const std::optional<double> start = chapterStartSeconds(m_host.chapterArray().at(m_count));
+    if (!start)
+        return;
+    setPosition(*start * 1000.0);
+    m_controls->showOnly(m_controls->pauseBtn());
+}
+
+double SoundPlayer::skipOrigin() const
+{
+    return std::ceil(m_soundChannel ? m_soundChannel->position() : double(m_pausePosition));
+}
+
+void SoundPlayer::jumpAhead()
+{
+    const double target = skipOrigin() + kSkipMs;
+    // A skip that would reach the end starts the episode again.
+    skipTo(target < decodedLengthMs() ? target : 0.0);
+}
+
+void SoundPlayer::jumpBack()
+{
+    const double target = skipOrigin() - kSkipMs;
+    skipTo(target > 0 ? target : 0.0);
+}
+
+void SoundPlayer::skipTo(double ms)
+{
+    setPosition(ms);
+    m_controls->showOnly(m_controls->pauseBtn());
+    m_host.checkPlayerList();
+}
+
 void SoundPlayer::doStop()
 {
     if (m_soundChannel) {

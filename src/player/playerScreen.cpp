@@ -114,8 +114,9 @@ void CORVANE_Radio_a::onLoadComplete()
 
 void CORVANE_Radio_a::onTimeRead()
 {
-    // The panel's position bar and elapsed time show the player's own; the
-    // chapter follow-up runs here.
+    // The panel's position bar and elapsed time show the player's own.
+    if (m_player->sound() && m_player->watch() && m_player->playing())
+        m_chapters.follow(*m_player);
 }
 
 void CORVANE_Radio_a::catchPlayComplete()

@@ -14,10 +14,14 @@ public:
     [[nodiscard]] Control& barMenu() override { return menu; }
     void loadListeners() override {}
     void checkPlayerList() override {}
+    [[nodiscard]] const QList<ChapterEntry>& chapterArray() const override { return chapters; }
+    void selectChapterRow(int row) override { selectedRow = row; }
     void playbackcompleted() { completed = true; }
 
     ToggleControl speedToggle;
     Control panel;
     Control menu;
     bool completed = false;
+    QList<ChapterEntry> chapters;
+    int selectedRow = -1;
 };

@@ -119,4 +119,32 @@ TEST_F(PlayerPanelUiTest, ChapterPicturesComeThroughTheFeedPictureLoaderOrFromTh
         EXPECT_TRUE(isFetchableUrl(r.url)) << r.url.toString().toStdString();
 }
 
+TEST_F(PlayerPanelUiTest, TheJumpButtonsAndAChapterRowMoveThePosition)
+{
+    const QList<ChapterEntry>& chapters = radio.chapters().chapterArray();
+    ASSERT_GE(chapters.size(), 2);
+    const double second = chapters.at(1).start.toDouble();
+    const auto press = [&](const QString& name) {
+        QQuickItem* button = accessibleItem(name, QAccessible::Button);
+        ASSERT_NE(button, nullptr) << qPrintable(name);
+        ASSERT_TRUE(ScreenReader::press(button));
+    };
+    press(QStringLiteral("Next chapter"));
+    EXPECT_NEAR(positionSeconds(), second, 0.01);
+    press(QStringLiteral("Forward 15 seconds"));
+    EXPECT_NEAR(positionSeconds(), second + 15, 0.01);
+    press(QStringLiteral("Back 15 seconds"));
+    EXPECT_NEAR(positionSeconds(), second, 0.01);
+    fakes.clock.advance(1000); // the next tick finds the chapter that plays
+    press(QStringLiteral("Previous chapter"));
+    EXPECT_NEAR(positionSeconds(), chapters.at(0).start.toDouble(), 0.01);
+
+    press(QStringLiteral("Chapters"));
+    ASSERT_TRUE(radio.playerPanel()->chapterview()->visible());
+    const ChapterEntry& last = chapters.last();
+    press(QStringLiteral("Play from ") + last.startformatted + QStringLiteral(", ") + last.title);
+    EXPECT_NEAR(positionSeconds(), std::trunc(last.start.toDouble()), 0.01);
+    EXPECT_FALSE(radio.playerPanel()->chapterview()->visible()) << "the row's jump closes the view";
+}
+
 } // namespace

@@ -49,3 +49,110 @@ TEST_F(PlayerChaptersTest, AStartThatIsNotANumberGoesNowhereAndAnEmptyOneIsTheBe
 }
 
 } // namespace
+
+namespace {
+
+ChapterEntry chapterAt(const char* start)
+{
+    return ChapterEntry{QString::fromLatin1(start), {}, {}, {}, {}, QStringLiteral("dbd")};
+}
+
+class ChapterRuleTest : public PlayerFixture
+{
+protected:
+    // Today's episode open in the player with chapters at 0, 367, 961 and 1513 s, thirty minutes long.
+    void openWithChapters(QList<ChapterEntry> chapters = {chapterAt("0"), chapterAt("367"), chapterAt("961"), chapterAt("1513")})
+    {
+        FakeAudioSource& source = openToday();
+        source.setDecodedLength(Frames::fromMs(1'800'000));
+        app->chapters().setChapterArray(std::move(chapters));
+    }
+    // Plays from `ms` and lets a tick of the play timer run (within the next second).
+    void tickAt(double ms)
+    {
+        app->player()->setPosition(ms);
+        fakes.clock.advance(1000);
+    }
+    [[nodiscard]] double positionMs() const { return app->player()->soundChannel()->position(); }
+};
+
+TEST_F(ChapterRuleTest, TheCurrentChapterIsTheLastWhoseStartLiesStrictlyBeforeTheSlider)
+{
+    openWithChapters();
+    struct Case
+    {
+        double sliderValue;
+        std::optional<int> current;
+    };
+    for (const Case& c : {Case{367, 0}, Case{368, 1}, Case{400, 1}, Case{961, 1}, Case{1600, 3}, Case{0, std::nullopt}})
+        EXPECT_EQ(app->chapters().currentChapter(c.sliderValue), c.current) << c.sliderValue;
+
+    // Playing follows: both counts, and the selection while the chapter view is closed.
+    tickAt(399'000);
+    EXPECT_EQ(app->chapters().count(), 1);
+    EXPECT_EQ(app->player()->count(), 1);
+    EXPECT_EQ(app->playerPanel()->mdGrid2()->selectedIndex(), 1);
+    app->shiftChapterView();
+    tickAt(1'000'000);
+    EXPECT_EQ(app->chapters().count(), 2) << "the counts follow with the view open";
+    EXPECT_EQ(app->playerPanel()->mdGrid2()->selectedIndex(), 1) << "the selection does not move under the listener";
+}
+
+TEST_F(ChapterRuleTest, TheChapterButtonsWrapAroundAndGoToTheStarts)
+{
+    openWithChapters();
+    SoundPlayer& player = *app->player();
+    player.doChapNext();
+    EXPECT_NEAR(positionMs(), 367'000, 1);
+    EXPECT_EQ(app->playerPanel()->mdGrid2()->selectedIndex(), 1);
+    player.doChapPrev();
+    player.doChapPrev(); // before the first: the last
+    EXPECT_EQ(player.count(), 3);
+    EXPECT_NEAR(positionMs(), 1'513'000, 1);
+    player.doChapNext(); // after the last: the first
+    EXPECT_EQ(player.count(), 0);
+    EXPECT_NEAR(positionMs(), 0, 1);
+}
+
+TEST_F(ChapterRuleTest, ASingleOrEmptyChapterJumpsToItsStart)
+{
+    openWithChapters({chapterAt("")});
+    app->player()->setPosition(120'000);
+    app->player()->doChapNext();
+    EXPECT_NEAR(positionMs(), 0, 1) << "an empty start counts as 0";
+    app->player()->setPosition(120'000);
+    app->player()->doChapPrev();
+    EXPECT_NEAR(positionMs(), 0, 1);
+}
+
+TEST_F(ChapterRuleTest, SkipsMoveFifteenSecondsAndStopAtTheEnds)
+{
+    openWithChapters();
+    SoundPlayer& player = *app->player();
+    struct Case
+    {
+        double from;
+        bool ahead;
+        double to;
+    };
+    const Case cases[] = {{60'000, true, 75'000}, {60'000, false, 45'000}, {10'000, false, 0},
+                          {1'790'000, true, 0} /* fewer than 15 s left: from the beginning */};
+    for (const Case& c : cases) {
+        player.setPosition(c.from);
+        c.ahead ? player.jumpAhead() : player.jumpBack();
+        EXPECT_NEAR(positionMs(), c.to, 1) << c.from << (c.ahead ? " ahead" : " back");
+    }
+
+    // While paused a skip starts from the pause position and plays.
+    player.setPosition(100'000);
+    fakes.clock.advance(2000);
+    player.onPauseBtn();
+    ASSERT_FALSE(player.playing());
+    const double paused = double(player.pausePosition());
+    player.jumpAhead();
+    ASSERT_TRUE(player.playing());
+    EXPECT_NEAR(positionMs(), std::ceil(paused) + 15'000, 1);
+    EXPECT_TRUE(player.controls()->pauseBtn()->visible());
+}
+
+} // namespace

@@ -34,7 +34,11 @@ public:
     [[nodiscard]] Control& barMenu() override { return menu; }
     void loadListeners() override { ++loadListenersCalls; }
     void checkPlayerList() override { ++checkPlayerListCalls; }
+    [[nodiscard]] const QList<ChapterEntry>& chapterArray() const override { return chapters; }
+    void selectChapterRow(int row) override { selectedRow = row; }
 
+    QList<ChapterEntry> chapters;
+    int selectedRow = -1;
     ToggleControl speedToggle;
     Control panel;
     Control menu;
