@@ -110,7 +110,7 @@ public:
     // A device key (HardwareKey); true when the app consumed it.
     Q_INVOKABLE bool onKeyDown(int key);
     // The user quits (Ctrl+Q on a desktop).
-    Q_INVOKABLE void quit();
+    Q_INVOKABLE void quit() override;
     // A horizontal swipe: 1 to the right, -1 to the left, 0 vertical.
     Q_INVOKABLE void onSwipe(int offset);
     Q_INVOKABLE void goBackPlayer();
@@ -242,7 +242,6 @@ public:
     // What the sleep timer uses of the application (player/playerScreen.cpp).
     void endCutShortEpisode() override;
     [[nodiscard]] bool downloadRunning() const override { return m_downloads.isDownloading; }
-    void quitApp() override;
 
 Q_SIGNALS:
     void screenModeChanged();
@@ -275,8 +274,6 @@ private:
     void setSpeedRating();
     void requestToday();
     void showFailure(const QString& title, const QString& message, const QString& button = QStringLiteral("OK"));
-    // The device's short vibration before every failure dialog.
-    static constexpr double kFailureVibration = 0.5;
     // A request has ended: the tabs work again and the busy indicator goes.
     void endBusy();
     [[nodiscard]] QString copyrightLine() const;

@@ -96,7 +96,7 @@ void CORVANE_Radio_a::init()
                 QStringLiteral("Low Memory!"),
                 QStringLiteral("You only have ") + mb
                     + QStringLiteral("mb of memory available. Please close other apps to free up memory and try again."),
-                QStringLiteral("QUIT"), [this] { m_platform.quit(); });
+                QStringLiteral("QUIT"), [this] { quit(); });
         }
         setSpeedRating();
     }

@@ -26,19 +26,18 @@ QVariantMap bookmarkListRow(const BookmarkEntry& b, int screenHeight)
         {QStringLiteral("locallabel"), b.durationFormatted},
     };
     // A bookmark without a title leaves the icon, the title and the date unset.
-    QString myTitle, spoken, icon, date;
+    QString myTitle, icon, date;
     if (!b.title.isEmpty()) {
         icon = programmeIcon(b.maintitle);
         date = b.pubDateFormatted;
         myTitle = RowText::halveDoubleSpaces(b.title);
-        spoken = RowText::removeExtraSpaces(RowText::removeCarriageReturns(myTitle));
     }
     row.insert(QStringLiteral("icon"), icon);
     row.insert(QStringLiteral("mypubDateFormatted"), date);
     row.insert(QStringLiteral("myTitle"), myTitle);
     row.insert(QStringLiteral("shownTitle"), RowText::truncate(myTitle, kShownTitleLength));
     // Every button of the list has a name of its own for a screen reader.
-    const QString named = date.isEmpty() ? spoken : spoken + QStringLiteral(", ") + date;
+    const QString named = RowText::spokenName(RowText::removeCarriageReturns(myTitle), date);
     row.insert(QStringLiteral("rowName"), named);
     row.insert(QStringLiteral("playName"), QString(QStringLiteral("Play ") + named));
     row.insert(QStringLiteral("deleteName"), QString(QStringLiteral("Delete ") + named));

@@ -33,8 +33,7 @@ QVariantList catalogueRows(const QList<CatalogueItem>& items, int screenHeight)
         const QString date = item.child(u"pubDateFormatted").text();
         const bool downloaded = entry.isDownloaded == QStringLiteral("true");
         // Every button of the list has a name of its own for a screen reader.
-        const QString spoken = RowText::removeExtraSpaces(shownTitle);
-        const QString named = date.isEmpty() ? spoken : spoken + QStringLiteral(", ") + date;
+        const QString named = RowText::spokenName(shownTitle, date);
         rows.append(QVariantMap{
             {QStringLiteral("guid"), item.child(u"guid").text()},
             {QStringLiteral("title"), title},

@@ -113,3 +113,9 @@ QString RowText::halveDoubleSpaces(QString text)
 {
     return text.replace(QStringLiteral("  "), QStringLiteral(" "));
 }
+
+QString RowText::spokenName(const QString& title, const QString& date)
+{
+    const QString spoken = removeExtraSpaces(title);
+    return date.isEmpty() ? spoken : spoken + QStringLiteral(", ") + date;
+}

@@ -22,6 +22,9 @@ struct RowText
     [[nodiscard]] static QString trim(const QString& text);
     // trim, then every run of white space (line breaks included) becomes one space.
     [[nodiscard]] static QString removeExtraSpaces(const QString& text);
+    // What a screen reader reads of a row and its buttons: the title as said
+    // (white space folded), with its date when it has one.
+    [[nodiscard]] static QString spokenName(const QString& title, const QString& date);
     // Every pair of spaces becomes one space in a single left-to-right pass:
     // three spaces in a row become two, four become two.
     [[nodiscard]] static QString halveDoubleSpaces(QString text);

@@ -19,4 +19,4 @@ struct ChapterEntry
 
 // A chapter's start in seconds; an empty start is 0. None for a start that is
 // not a number: such a chapter is never current and no jump target.
-[[nodiscard]] std::optional<double> chapterStartSeconds(const ChapterEntry& chapter);
+[[nodiscard]] std::optional<double> chapterStartSeconds(const QString& start);

@@ -93,12 +93,12 @@ QList<ChapterEntry> chapterEntries(const PodcastRecord& record)
     return entries;
 }
 
-std::optional<double> chapterStartSeconds(const ChapterEntry& chapter)
+std::optional<double> chapterStartSeconds(const QString& start)
 {
-    if (chapter.start.trimmed().isEmpty())
+    if (start.trimmed().isEmpty())
         return 0.0;
     bool isNumber = false;
-    const double seconds = chapter.start.toDouble(&isNumber);
+    const double seconds = start.toDouble(&isNumber);
     if (!isNumber || !std::isfinite(seconds) || seconds < 0)
         return std::nullopt;
     return seconds;

@@ -10,6 +10,9 @@ class Dialogs;
 class Notifications;
 class Reachability;
 
+// The short vibration before every failure dialog.
+inline constexpr double kFailureVibration = 0.5;
+
 // The device-services layer as the app sees it. The composition root builds
 // one and the app holds it by reference; each service is its own small
 // interface reached through it (device.dialogs().showConfirm(...),

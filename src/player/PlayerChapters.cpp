@@ -38,7 +38,7 @@ std::optional<int> PlayerChapters::currentChapter(double sliderValue) const
     // The last chapter, in list order, whose start lies strictly before the slider's value.
     std::optional<int> current;
     for (int i = 0; i < m_chapterArray.size(); ++i) {
-        const std::optional<double> start = chapterStartSeconds(m_chapterArray.at(i));
+        const std::optional<double> start = chapterStartSeconds(m_chapterArray.at(i).start);
         if (start && sliderValue > *start)
             current = i;
     }
@@ -80,7 +80,7 @@ void PlayerChapters::jumpToRow(SoundPlayer& player, int row)
 
 void PlayerChapters::setPlayerListChange(SoundPlayer& player, const QString& start)
 {
-    const std::optional<double> seconds = chapterStartSeconds(ChapterEntry{start, {}, {}, {}, {}, {}});
+    const std::optional<double> seconds = chapterStartSeconds(start);
     if (!seconds)
         return;
     m_count = m_panel.mdGrid2()->selectedIndex();

@@ -119,13 +119,13 @@ void SleepTimer::downloadReleased()
 void SleepTimer::finishExpiry()
 {
     m_host.endCutShortEpisode();
-    m_host.quitApp();
+    m_host.quit();
 }
 
 void SleepTimer::onDownloadWaitOver()
 {
     // The transfer's part file goes with the app; a copy stored before stays.
-    m_host.quitApp();
+    m_host.quit();
 }
 
 void SleepTimer::shiftSleepView()

@@ -20,7 +20,7 @@ public:
     virtual void endCutShortEpisode() = 0;
     // A download runs: quitting now would lose it.
     [[nodiscard]] virtual bool downloadRunning() const = 0;
-    virtual void quitApp() = 0;
+    virtual void quit() = 0;
 };
 
 // The sleep option in force: a countdown (Countdowntimer) after which the app

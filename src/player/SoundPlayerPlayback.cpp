@@ -135,7 +135,7 @@ void SoundPlayer::jumpToChapter()
 {
     m_count = std::clamp(m_count, 0, int(m_host.chapterArray().size()) - 1);
     m_host.selectChapterRow(m_count);
-    const std::optional<double> start = chapterStartSeconds(m_host.chapterArray().at(m_count));
+    const std::optional<double> start = chapterStartSeconds(m_host.chapterArray().at(m_count).start);
     if (!start)
         return;
     setPosition(*start * 1000.0);

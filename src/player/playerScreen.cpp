@@ -143,11 +143,6 @@ void CORVANE_Radio_a::endCutShortEpisode()
     endEpisode(false);
 }
 
-void CORVANE_Radio_a::quitApp()
-{
-    m_platform.quit();
-}
-
 void CORVANE_Radio_a::endEpisode(bool mayDeletePlayed)
 {
     m_datamanager->getBookmarks();
@@ -155,7 +150,7 @@ void CORVANE_Radio_a::endEpisode(bool mayDeletePlayed)
         requestPlayerDelete(m_episodes.chosenPodcast.myguid());
     if (m_sleep.closeAppOnComplete()) {
         m_sleep.resetMode();
-        quitApp();
+        quit();
     } else {
         resetPlayer();
         m_sleep.resetMode();

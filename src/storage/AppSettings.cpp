@@ -29,7 +29,6 @@ const QString speedText = QStringLiteral(
 
 // The speed button takes a third of the player's menu bar.
 constexpr double kSpeedButtonShare = 1.0 / 3;
-constexpr double kFailureVibration = 0.5;
 
 QString yesNo(bool on)
 {
