@@ -22,7 +22,7 @@ CORVANE_Radio_a::CORVANE_Radio_a(Platform& platform, Config config, QObject* par
       m_sleep(platform.clock, *m_playerPanel, *this),
       m_appSettings(*m_datamanager, *m_settings, platform.device, *this)
 {
-    m_player = new SoundPlayer(SoundPlayer::Services{platform.clock, platform.audioSources, platform.audioOutput, platform.screen},
+    m_player = new SoundPlayer(SoundPlayer::Services{platform.clock, platform.audioSources, platform.audioOutput, platform.screen, platform.stretchers},
                                *this, this);
     m_catalogue->bookmarkList()->setRoles(bookmarkListRoles());
     buildScreenTable();

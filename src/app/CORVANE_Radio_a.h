@@ -161,7 +161,12 @@ public:
     void resetPlayer();
     void resetPlayerSoft() override;
     [[nodiscard]] static QString convertToHHMMSS(double seconds);
-    Q_INVOKABLE void shiftSpeed() { m_speed.shiftSpeed(); }
+    // The speed button: the next speed the device allows, heard once the frames handed out have played.
+    Q_INVOKABLE void shiftSpeed()
+    {
+        m_speed.shiftSpeed(m_state.speedRating);
+        m_player->updateFilter(m_speed.pitchShiftFactor());
+    }
     Q_INVOKABLE void shiftChapterView() { m_chapters.shiftChapterView(); }
     void setPlayerListChange(const QString& start) { m_chapters.setPlayerListChange(*m_player, start); }
     // The jump button of a chapter row; index is the row's place in mdGrid2.

@@ -1,33 +1,24 @@
 #include "player/SoundChannel.h"
 
-#include "platform/AudioOutput.h"
-#include "platform/AudioSource.h"
-
-SoundChannel::SoundChannel(AudioSource& source, AudioOutput& output, Frames start, Frames playbackBuffer)
-    : m_source(source), m_start(std::max(start, Frames())), m_readPosition(m_start), m_playbackBuffer(playbackBuffer)
+SoundChannel::SoundChannel(AudioOutput& output, AudioPullHandler pull, Frames start) : m_start(start)
 {
-    m_channel = output.start(
-        [this](std::span<float> out) {
-            if (m_buffering && !buffered())
-                return AudioRead{};
-            m_buffering = false;
-            const AudioRead read = m_source.read(m_readPosition, out);
-            m_readPosition += Frames(read.frames);
-            m_buffering = read.frames == 0 && !read.ended;
-            return read;
-        },
-        [this] {
-            const auto onEnd = m_onEnd; // the handler may drop this channel
-            if (onEnd)
-                onEnd();
-        });
+    m_channel = output.start(std::move(pull), [this] {
+        const auto onEnd = m_onEnd; // the handler may drop this channel
+        if (onEnd)
+            onEnd();
+    });
 }
 
 SoundChannel::~SoundChannel() = default;
 
 double SoundChannel::position() const
 {
-    return (m_start + m_channel->position()).ms();
+    return (m_start + heard()).ms();
+}
+
+Frames SoundChannel::heard() const
+{
+    return m_channel->position();
 }
 
 int SoundChannel::underruns() const
@@ -38,10 +29,4 @@ int SoundChannel::underruns() const
 void SoundChannel::stop()
 {
     m_channel->stop();
-}
-
-bool SoundChannel::buffered() const
-{
-    return m_source.loadState() != AudioLoadState::Loading
-        || m_source.decodedLength() >= m_readPosition + m_playbackBuffer;
 }

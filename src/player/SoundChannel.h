@@ -1,43 +1,34 @@
 #pragma once
 
 #include "platform/AudioFrames.h"
+#include "platform/AudioOutput.h"
 
 #include <functional>
 #include <memory>
 
-class AudioChannel;
-class AudioOutput;
-class AudioSource;
-
-// The plain path's channel: plays the source from a position through an
-// output channel. While the source still loads, the channel starts, and
-// resumes after running dry, only once a playback buffer's worth beyond its
-// read position has been decoded. Holds the source by reference: the player
-// drops every channel before it drops their source.
+// A channel of the player: plays the frames of a pull handler through an
+// output channel. On the plain path the handler reads the source from
+// `start`; on the speed path it is the generated sound, counted from 0.
 class SoundChannel
 {
 public:
-    SoundChannel(AudioSource& source, AudioOutput& output, Frames start, Frames playbackBuffer);
+    SoundChannel(AudioOutput& output, AudioPullHandler pull, Frames start = Frames());
     ~SoundChannel();
     SoundChannel(const SoundChannel&) = delete;
     SoundChannel& operator=(const SoundChannel&) = delete;
 
-    // The position in the source, in ms.
+    // `start` plus what has been heard, in ms.
     [[nodiscard]] double position() const;
+    // Frames heard since the channel started.
+    [[nodiscard]] Frames heard() const;
     [[nodiscard]] int underruns() const;
     // Stops the sound; the position stays.
     void stop();
-    // Runs once the output has played the source's last frame; empty: the end is not watched.
+    // Runs once the output has played the last frame; empty: the end is not watched.
     void watchEnd(std::function<void()> onEnd) { m_onEnd = std::move(onEnd); }
 
 private:
-    [[nodiscard]] bool buffered() const;
-
-    AudioSource& m_source;
     Frames m_start;
-    Frames m_readPosition;
-    Frames m_playbackBuffer;
-    bool m_buffering = true;
     std::function<void()> m_onEnd;
     std::unique_ptr<AudioChannel> m_channel;
 };

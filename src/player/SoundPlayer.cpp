@@ -6,6 +6,8 @@
 #include "platform/AudioSource.h"
 #include "platform/Clock.h"
 #include "platform/Screen.h"
+#include "platform/TimeStretcher.h"
+#include "player/SampleFilter.h"
 #include "player/SoundChannel.h"
 #include "player/SoundPlayerHost.h"
 #include "player/Timecode.h"
@@ -89,6 +91,7 @@ void SoundPlayer::load(const QString& url, const QString& duration)
         m_myTimer.reset();
         m_fakestream = 0;
         m_procedure = !speedPath() ? Procedure::Plain : m_isLocal ? Procedure::SpeedLocal : Procedure::SpeedStream;
+        dropSound();
         m_sound = m_services.sources.open(sourceAddress(url),
                                           {[this] { onOpen(); }, [this](qint64 loaded, qint64 total) { onProgress(loaded, total); },
                                            [this] { onComplete(); }, [this] { dispatchEvent(Events::loaderror); }});
@@ -109,7 +112,7 @@ void SoundPlayer::onPanelVisibleChanged()
     if (m_host.playerview().visible())
         return;
     pause();
-    m_sound.reset();
+    dropSound();
 }
 
 void SoundPlayer::onOpen()
@@ -185,6 +188,8 @@ void SoundPlayer::startAtThreshold()
     m_streamlimit = true;
     readTime();
     setTote(estimatedTotal());
+    if (m_procedure == Procedure::SpeedStream)
+        makeSpeedMembers();
     m_controls->showOnly(m_controls->pauseBtn());
     play();
 }
@@ -214,6 +219,7 @@ void SoundPlayer::onFakeStreamTick()
     showLoaded();
     readTime();
     setTote(estimatedTotal());
+    makeSpeedMembers();
     m_controls->showOnly(m_controls->pauseBtn());
     play();
     dispatchEvent(Events::loadcomplete);

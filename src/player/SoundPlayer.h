@@ -2,6 +2,8 @@
 
 #include "controls/Property.h"
 #include "events/EventDispatcher.h"
+#include "platform/AudioFrames.h"
+#include "platform/AudioOutput.h"
 #include "player/SoundPlayerControls.h"
 
 #include <QObject>
@@ -9,13 +11,15 @@
 
 #include <memory>
 
-class AudioOutput;
 class AudioSource;
 class AudioSourceFactory;
 class Clock;
+class SampleFilter;
 class Screen;
 class SoundChannel;
 class SoundPlayerHost;
+class TimeStretcher;
+class TimeStretcherFactory;
 class Timer;
 
 // Plays one episode at a time: loads its sound from a stream or a downloaded
@@ -39,6 +43,7 @@ public:
         AudioSourceFactory& sources;
         AudioOutput& output;
         const Screen& screen;
+        TimeStretcherFactory& stretchers;
     };
 
     // The share of the file after which playback starts by itself, in percent.
@@ -82,6 +87,19 @@ public:
     Q_INVOKABLE void jumpBack();
     static constexpr int kSkipMs = 15000;
     Q_INVOKABLE QString positiveNumberTips(double value) const;
+
+    // The speed path: the source through a time-stretcher.
+    // The position in the source (ms) the output heard so far stands for; 0 without a channel.
+    [[nodiscard]] double readposition() const;
+    // Re-bases the position reckoning and plays on at the factor; nothing before the speed path's members exist.
+    void updateFilter(double factor);
+    void beforeUpdateFilter();
+    [[nodiscard]] qint64 advancedPausePosition() const { return m_advancedPausePosition; }
+    [[nodiscard]] TimeStretcher* stretcher() const { return m_stretcher.get(); }
+    [[nodiscard]] SampleFilter* filter() const { return m_filter.get(); }
+    [[nodiscard]] double channelOffset() const { return m_channelOffset.ms(); }
+    // The output heard since the speed path's members were made, in ms.
+    [[nodiscard]] double outputPosition() const { return outputFrames().ms(); }
 
     // Fields the application reads and sets.
     [[nodiscard]] AudioSource* sound() const { return m_sound.get(); }
@@ -135,6 +153,16 @@ private:
     void skipTo(double ms);
     void onPanelVisibleChanged();
     [[nodiscard]] double decodedLengthMs() const;
+    // Where playback stands in the source (ms), on the path in effect.
+    [[nodiscard]] double currentPosition() const;
+    // The speed path is taken once its members exist for the episode.
+    [[nodiscard]] bool onSpeedPath() const;
+    void makeSpeedMembers();
+    void dropSound();
+    void playSpeed();
+    void pauseSpeed();
+    void setPositionSpeed(double ms);
+    [[nodiscard]] Frames outputFrames() const;
 
     Services m_services;
     SoundPlayerHost& m_host;
@@ -142,6 +170,9 @@ private:
 
     // The source outlives its channel: members are destroyed in reverse order.
     std::unique_ptr<AudioSource> m_sound;
+    std::unique_ptr<TimeStretcher> m_stretcher;
+    std::unique_ptr<SampleFilter> m_filter;
+    AudioPullHandler m_outputSound;
     std::unique_ptr<SoundChannel> m_soundChannel;
     std::unique_ptr<Timer> m_playTimer;
     std::unique_ptr<Timer> m_myTimer;
@@ -153,6 +184,10 @@ private:
     bool m_streamlimit = false;
     bool m_watch = true;
     qint64 m_pausePosition = 0;
+    qint64 m_advancedPausePosition = 0;
+    Frames m_channelOffset;
+    double m_filterChangedPosition = 0;
+    double m_filterChangedOutputPosition = 0;
     int m_count = 0;
     QString m_currenttime = QStringLiteral("00:00");
     int m_fakestream = 0;

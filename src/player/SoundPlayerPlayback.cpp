@@ -2,6 +2,7 @@
 #include "player/SoundChannel.h"
 #include "player/SoundPlayer.h"
 #include "player/SoundPlayerHost.h"
+#include "player/SourceReader.h"
 #include "player/Timecode.h"
 
 #include "events/EventNames.h"
@@ -9,12 +10,17 @@
 #include <algorithm>
 #include <cmath>
 
-// Playback on the plain path: the decoded source plays through its own channel.
+// Playback on the plain path: the decoded source plays through its own
+// channel. The speed path branches off at each operation.
 
 void SoundPlayer::play()
 {
     if (!m_host.playerview().visible())
         return;
+    if (onSpeedPath()) {
+        playSpeed();
+        return;
+    }
     m_watch = true;
     setPosition(m_pausePosition > 0 ? double(m_pausePosition) : 0.0);
     if (m_soundChannel)
@@ -25,6 +31,10 @@ void SoundPlayer::pause()
 {
     if (!m_soundChannel)
         return;
+    if (onSpeedPath()) {
+        pauseSpeed();
+        return;
+    }
     m_pausePosition = qint64(m_soundChannel->position());
     m_soundChannel->stop();
     m_soundChannel->watchEnd({});
@@ -34,10 +44,19 @@ void SoundPlayer::pause()
 
 void SoundPlayer::setPosition(double ms)
 {
+    if (onSpeedPath()) {
+        setPositionSpeed(ms);
+        return;
+    }
     pause();
     if (m_sound) {
-        m_soundChannel = std::make_unique<SoundChannel>(*m_sound, m_services.output, Frames::fromMs(ms),
-                                                        Frames::fromMs(kPlaybackBufferMs));
+        const Frames start = Frames::fromMs(ms);
+        m_soundChannel = std::make_unique<SoundChannel>(
+            m_services.output,
+            [reader = SourceReader(*m_sound, start, Frames::fromMs(kPlaybackBufferMs))](std::span<float> out) mutable {
+                return reader.read(out);
+            },
+            start);
         m_soundChannel->watchEnd([this] { onChannelEnd(); });
         if (ms >= std::ceil(decodedLengthMs())) {
             dispatchEvent(Events::playbackcompleted);
@@ -57,7 +76,7 @@ void SoundPlayer::onPlayTimer()
 {
     if (!m_soundChannel || !m_watch)
         return;
-    const double position = m_soundChannel->position();
+    const double position = currentPosition();
     const double length = decodedLengthMs();
     SliderControl* slide = m_controls->slide();
     slide->setValue(std::ceil(position / 1000.0));
@@ -142,9 +161,18 @@ void SoundPlayer::jumpToChapter()
     m_controls->showOnly(m_controls->pauseBtn());
 }
 
+double SoundPlayer::currentPosition() const
+{
+    if (!m_soundChannel)
+        return 0;
+    return onSpeedPath() ? readposition() : m_soundChannel->position();
+}
+
 double SoundPlayer::skipOrigin() const
 {
-    return std::ceil(m_soundChannel ? m_soundChannel->position() : double(m_pausePosition));
+    if (m_soundChannel)
+        return std::ceil(currentPosition());
+    return std::ceil(double(onSpeedPath() ? m_advancedPausePosition : m_pausePosition));
 }
 
 void SoundPlayer::jumpAhead()

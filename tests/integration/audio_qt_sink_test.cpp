@@ -5,6 +5,7 @@
 #include "platform/qt/QtAudioOutput.h"
 #include "platform/qt/QtClock.h"
 #include "platform/qt/QtDownloader.h"
+#include "platform/qt/SoundTouchStretcher.h"
 #include "player/SoundPlayer.h"
 #include "player/SoundPlayerHost.h"
 #include "support/DemoPublisher.h"
@@ -177,7 +178,8 @@ TEST_F(QtAudioSinkTest, ThePlayerPlaysAStreamThroughTheDevice)
     FfmpegAudioSourceFactory sources(downloader, m_clock, cache.path(), cache.path());
     FakeScreen screen;
     Host host;
-    SoundPlayer player({m_clock, sources, *m_output, screen}, host);
+    SoundTouchStretcherFactory stretchers;
+    SoundPlayer player({m_clock, sources, *m_output, screen, stretchers}, host);
     player.addEventListener(QStringLiteral("playbackcompleted"), &host, &Host::playbackcompleted);
     player.setIsLocal(false);
     player.load(publisher.audioUrl(DemoPublisher::clip(TestClip{.seconds = 1})), QStringLiteral("00:01"));

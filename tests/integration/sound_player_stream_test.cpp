@@ -5,6 +5,7 @@
 #include "platform/doubles/VirtualSink.h"
 #include "platform/qt/FfmpegAudioSourceFactory.h"
 #include "platform/qt/QtDownloader.h"
+#include "platform/qt/SoundTouchStretcher.h"
 #include "player/SoundPlayer.h"
 #include "player/SoundPlayerHost.h"
 #include "support/DemoPublisher.h"
@@ -91,9 +92,10 @@ protected:
     QtDownloader m_downloader{DownloaderSettings{.stallTimeoutMs = 2000, .progressIntervalMs = 20}};
     FfmpegAudioSourceFactory m_sources{m_downloader, m_clock, m_cache.path(), m_storage.path()};
     VirtualSink m_sink{m_clock, VirtualSink::Requests::Random, 11};
+    SoundTouchStretcherFactory m_stretchers;
     FakeScreen m_screen;
     Host m_host;
-    SoundPlayer m_player{{m_clock, m_sources, m_sink, m_screen}, m_host};
+    SoundPlayer m_player{{m_clock, m_sources, m_sink, m_screen, m_stretchers}, m_host};
     Milestones m_milestones{m_player};
 };
 

@@ -1,6 +1,7 @@
 #include "support/PlayerFixture.h"
 
 #include "platform/XmlDecoder.h"
+#include "player/SampleFilter.h"
 #include "storage/datamanager.h"
 
 #include <QFile>
@@ -234,3 +235,25 @@ INSTANTIATE_TEST_SUITE_P(Ends, EndDuringDownloadTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+TEST_F(PlayerScreenTest, TheSpeedButtonSpeedsUpTheEpisodeAndANewOneStartsAtNormalSpeed)
+{
+    app->state().speedRating = QStringLiteral("high");
+    app->database().enablespeed = QStringLiteral("yes");
+    app->loadSettings();
+    openToday();
+    ASSERT_TRUE(app->playerPanel()->butt1()->enabled());
+    ASSERT_NE(app->player()->filter(), nullptr) << "the speed path plays";
+    app->shiftSpeed();
+    app->shiftSpeed();
+    EXPECT_EQ(app->playerPanel()->butt1label()->text(), QStringLiteral("Speed 2x"));
+    EXPECT_EQ(app->player()->filter()->tempo(), 2);
+
+    app->player()->dispatchEvent(QStringLiteral("playbackcompleted"));
+    EXPECT_EQ(app->playerPanel()->butt1label()->text(), QStringLiteral("Speed 1x"));
+    openToday();
+    ASSERT_NE(app->player()->filter(), nullptr);
+    EXPECT_EQ(app->player()->filter()->tempo(), 1);
+    app->shiftSpeed();
+    EXPECT_EQ(app->player()->filter()->tempo(), 1.5) << "the next tap selects 1.5x";
+}

@@ -1,8 +1,12 @@
 #include "controls/ToggleControl.h"
 #include "platform/doubles/FakeAudioSource.h"
 #include "platform/doubles/FakeScreen.h"
+#include "platform/doubles/FakeTimeStretcher.h"
 #include "platform/doubles/VirtualClock.h"
 #include "platform/doubles/VirtualSink.h"
+#include "controls/Label.h"
+#include "player/PlayerSpeed.h"
+#include "player/SampleFilter.h"
 #include "player/SoundChannel.h"
 #include "player/SoundPlayer.h"
 #include "player/SoundPlayerHost.h"
@@ -137,9 +141,10 @@ protected:
     VirtualClock m_clock;
     FakeAudioSourceFactory m_sources;
     VirtualSink m_sink{m_clock};
+    FakeTimeStretcherFactory m_stretchers;
     FakeScreen m_screen;
     FakeHost m_host;
-    SoundPlayer m_player{{m_clock, m_sources, m_sink, m_screen}, m_host};
+    SoundPlayer m_player{{m_clock, m_sources, m_sink, m_screen, m_stretchers}, m_host};
     EventLog m_events{m_player};
 };
 
@@ -497,6 +502,209 @@ TEST_F(SoundPlayerSpeedPathTest, ALocalFileCountsToNinetyNineBeforeItStarts)
     EXPECT_EQ(shown(m_player), (Shown{QStringLiteral("The slider and buttons control playback."), QStringLiteral("pause"), true, true}));
     EXPECT_EQ(m_player.fakestream(), 0);
 }
+
+// A stream on the speed path past its threshold, playing at tempo 1.
+class SoundPlayerSpeedPlaybackTest : public SoundPlayerSpeedPathTest
+{
+protected:
+    FakeAudioSource& speedStream(Frames decoded = seconds(1200), bool complete = true)
+    {
+        FakeAudioSource& source = openStream(decoded);
+        source.progress(600, 1000);
+        if (complete) {
+            source.progress(1000, 1000);
+            source.complete();
+        }
+        m_events.take();
+        return source;
+    }
+    // The left samples heard, given the frames consumed when each pause came
+    // and what had been heard by then: frames pulled but not heard are cut.
+    static std::vector<float> heardLeft(const std::vector<float>& recorded, const std::vector<std::pair<qint64, qint64>>& pauses)
+    {
+        std::vector<float> heard;
+        qint64 from = 0;
+        qint64 heardBefore = 0;
+        auto keep = [&](qint64 begin, qint64 end) {
+            for (qint64 f = begin; f < end; ++f)
+                heard.push_back(recorded[std::size_t(f * 2)]);
+        };
+        for (const auto& [consumed, heardTotal] : pauses) {
+            keep(from, from + (heardTotal - heardBefore));
+            from = consumed;
+            heardBefore = heardTotal;
+        }
+        keep(from, qint64(recorded.size() / 2));
+        return heard;
+    }
+};
+
+TEST_F(SoundPlayerSpeedPlaybackTest, TheMembersComeAtTheThresholdAtTempoOneAndEachEpisodeGetsNewOnes)
+{
+    FakeAudioSource& first = openStream();
+    EXPECT_EQ(m_player.filter(), nullptr) << "no members before the threshold";
+    m_player.updateFilter(2);
+    EXPECT_EQ(m_player.stretcher(), nullptr);
+    first.progress(600, 1000);
+    ASSERT_NE(m_player.filter(), nullptr);
+    EXPECT_EQ(m_player.filter()->tempo(), 1);
+    m_player.updateFilter(2);
+    EXPECT_EQ(m_stretchers.made.last()->tempo(), 2);
+
+    speedStream();
+    ASSERT_EQ(m_stretchers.made.size(), 2);
+    EXPECT_EQ(m_player.filter()->tempo(), 1) << "a new episode starts at normal speed";
+}
+
+TEST_F(SoundPlayerSpeedPlaybackTest, TheElapsedTimeStaysAtAChangeAndThenRunsAtTheNewSpeed)
+{
+    speedStream();
+    m_clock.advance(600'000);
+    EXPECT_NEAR(m_player.readposition(), 600'000, 50);
+    m_player.updateFilter(1.5);
+    m_clock.advance(1000);
+    EXPECT_EQ(m_player.elapse(), QStringLiteral("10:01"));
+    m_clock.advance(9000);
+    EXPECT_NEAR(m_player.readposition(), 615'000, 50);
+    EXPECT_EQ(m_player.elapse(), QStringLiteral("10:15"));
+    EXPECT_EQ(m_player.controls()->slide()->value(), 615);
+}
+
+TEST_F(SoundPlayerSpeedPlaybackTest, PauseAndResumeReplayWhatWasNotHeardAtAnySpeed)
+{
+    for (double tempo : {1.0, 2.0}) {
+        SCOPED_TRACE(tempo);
+        VirtualSink sink{m_clock, VirtualSink::Requests::Random, 5};
+        SoundPlayer player{{m_clock, m_sources, sink, m_screen, m_stretchers}, m_host};
+        player.setSimpleplayer(false);
+        player.setIsLocal(false);
+        player.load(kStream, QStringLiteral("20:00"));
+        m_sources.last().setDecodedLength(seconds(1200));
+        m_sources.last().open();
+        m_sources.last().progress(600, 1000);
+        player.updateFilter(tempo);
+        sink.setRecording(true);
+        std::vector<std::pair<qint64, qint64>> pauses;
+        for (int ms : {1237, 2711, 433}) {
+            m_clock.advance(ms);
+            player.pause();
+            pauses.emplace_back(sink.framesConsumed(), Frames::fromMs(player.channelOffset() + 0.001).count());
+            m_clock.advance(500);
+            player.play();
+        }
+        m_clock.advance(1000);
+        const std::vector<float> heard = heardLeft(sink.recorded(), pauses);
+        ASSERT_GT(heard.size(), 5000u);
+        for (std::size_t i = 0; i < heard.size(); ++i)
+            ASSERT_EQ(heard[i], FakeAudioSource::sampleAt(qint64(double(i) * tempo))) << "heard frame " << i;
+    }
+}
+
+TEST_F(SoundPlayerSpeedPlaybackTest, AChangeWhilePausedIsHeardOnResumeFromThePausePosition)
+{
+    speedStream();
+    m_clock.advance(60'000);
+    m_player.onPauseBtn();
+    EXPECT_NEAR(double(m_player.advancedPausePosition()), 60'000, 50);
+    const double paused = double(m_player.advancedPausePosition());
+    m_player.updateFilter(2);
+    m_clock.advance(5000);
+    m_player.onResumeBtn();
+    m_clock.advance(10'000);
+    EXPECT_NEAR(m_player.readposition(), paused + 20'000, 50);
+}
+
+TEST_F(SoundPlayerSpeedPlaybackTest, ASkipAfterPauseAndResumeCountsFromThePositionSinceTheResume)
+{
+    speedStream();
+    m_clock.advance(30'000);
+    m_player.onPauseBtn();
+    m_player.jumpBack();
+    EXPECT_NEAR(m_player.readposition(), 15'000, 50) << "a skip while paused starts from the pause position";
+    m_player.onPauseBtn();
+    m_player.onResumeBtn();
+    m_clock.advance(10'000);
+    m_player.jumpAhead();
+    EXPECT_EQ(m_player.advancedPausePosition(), 0);
+    EXPECT_NEAR(m_player.readposition(), 40'000, 50);
+}
+
+TEST_F(SoundPlayerSpeedPlaybackTest, ASeekPastTheEndEndsTheEpisode)
+{
+    speedStream(seconds(600));
+    m_player.setPosition(700'000);
+    m_clock.advance(100);
+    EXPECT_TRUE(m_events.take().contains(QStringLiteral("playbackcompleted")));
+    EXPECT_FALSE(m_player.playing());
+}
+
+TEST_F(SoundPlayerSpeedPlaybackTest, AStreamThatFallsBehindWaitsAndPlaysOn)
+{
+    FakeAudioSource& source = speedStream(seconds(100), false);
+    m_player.updateFilter(2);
+    m_clock.advance(60'000);
+    EXPECT_TRUE(m_player.playing());
+    EXPECT_FALSE(m_events.take().contains(QStringLiteral("playbackcompleted"))) << "a stall is not the end";
+    const double stalledAt = m_player.readposition();
+    EXPECT_LT(stalledAt, 100'000);
+    source.setDecodedLength(seconds(200));
+    m_clock.advance(10'000);
+    EXPECT_GT(m_player.readposition(), 100'000);
+    source.progress(1000, 1000);
+    source.complete();
+    m_clock.advance(60'000);
+    EXPECT_TRUE(m_events.take().contains(QStringLiteral("playbackcompleted")));
+}
+
+TEST_F(SoundPlayerSpeedPlaybackTest, ChapterJumpsLandOnTheChapterAtAnySpeed)
+{
+    for (const char* start : {"0", "367", "961"})
+        m_host.chapters.append(ChapterEntry{QString::fromLatin1(start), {}, {}, {}, {}, QStringLiteral("dbd")});
+    speedStream();
+    m_player.updateFilter(1.5);
+    m_clock.advance(2000);
+    m_player.doChapNext();
+    EXPECT_EQ(m_host.selectedRow, 1);
+    EXPECT_NEAR(m_player.readposition(), 367'000, 1);
+    m_clock.advance(1000);
+    EXPECT_EQ(m_player.controls()->slide()->value(), 369) << "1.5 s of the source in a second";
+    m_player.onPauseBtn();
+    m_player.doChapPrev();
+    EXPECT_TRUE(m_player.playing()) << "a jump while paused plays";
+    EXPECT_NEAR(m_player.readposition(), 0, 1);
+}
+
+struct SpeedButtonCase
+{
+    const char* rating;
+    std::array<const char*, 4> captions; // after each of four presses
+};
+
+class SpeedButtonTest : public ::testing::TestWithParam<SpeedButtonCase>
+{
+};
+
+TEST_P(SpeedButtonTest, CyclesTheSpeedsTheRatingAllows)
+{
+    Label caption;
+    PlayerSpeed speed(caption);
+    EXPECT_EQ(caption.text(), QStringLiteral("Speed 1x"));
+    for (const char* expected : GetParam().captions) {
+        speed.shiftSpeed(QString::fromLatin1(GetParam().rating));
+        EXPECT_EQ(caption.text(), QString::fromLatin1(expected));
+        EXPECT_EQ(speed.pitchShiftFactor(), caption.text().mid(6).chopped(1).toDouble());
+    }
+    speed.resetSpeed();
+    EXPECT_EQ(speed.pitchShiftFactor(), 1);
+    EXPECT_EQ(caption.text(), QStringLiteral("Speed 1x"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ratings, SpeedButtonTest,
+    ::testing::Values(SpeedButtonCase{"high", {"Speed 1.5x", "Speed 2x", "Speed 1x", "Speed 1.5x"}},
+                      SpeedButtonCase{"medium", {"Speed 1.5x", "Speed 1x", "Speed 1.5x", "Speed 1x"}},
+                      SpeedButtonCase{"low", {"Speed 1x", "Speed 1x", "Speed 1x", "Speed 1x"}},
+                      SpeedButtonCase{"", {"Speed 1x", "Speed 1x", "Speed 1x", "Speed 1x"}}));
 
 struct TimecodeCase
 {
