@@ -172,7 +172,8 @@ void QtDownloader::onFinished(DownloadId id)
         return;
     }
     if (transfer.total >= 0 && transfer.part->written() != transfer.total) {
-        fail(id, {DownloadFailureKind::Incomplete});
+        // Qt may end a cut-off body without an error: what arrived still plays.
+        failAfterProgress(id, {DownloadFailureKind::Incomplete});
         return;
     }
     transfer.progressTimer->stop();
