@@ -4,9 +4,15 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <vector>
 
 std::optional<qint64> bareFfmpegDecode(const QString& path)
+{
+    return bareFfmpegDecode(path, {});
+}
+
+std::optional<qint64> bareFfmpegDecode(const QString& path, const std::function<void(std::span<const float>)>& onFrames)
 {
     const QByteArray name = QFile::encodeName(path);
     AVFormatContext* opened = nullptr;
@@ -36,7 +42,10 @@ std::optional<qint64> bareFfmpegDecode(const QString& path)
         if (packet->stream_index == index && avcodec_send_packet(decoder.get(), packet.get()) >= 0) {
             while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
                 auto* target = reinterpret_cast<uint8_t*>(out.data());
-                frames += swr_convert(swr, &target, 8192, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+                const int made = swr_convert(swr, &target, 8192, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+                if (made > 0 && onFrames)
+                    onFrames(std::span<const float>(out).first(std::size_t(made) * 2));
+                frames += std::max(made, 0);
             }
         }
         av_packet_unref(packet.get());

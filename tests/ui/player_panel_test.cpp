@@ -1,5 +1,7 @@
 #include "controls/PlayerPanelControls.h"
 #include "episodes/ChapterEntry.h"
+#include "player/SampleFilter.h"
+#include "storage/datamanager.h"
 #include "player/SoundChannel.h"
 #include "ui/support/MainWindowTest.h"
 
@@ -145,6 +147,34 @@ TEST_F(PlayerPanelUiTest, TheJumpButtonsAndAChapterRowMoveThePosition)
     press(QStringLiteral("Play from ") + last.startformatted + QStringLiteral(", ") + last.title);
     EXPECT_NEAR(positionSeconds(), std::trunc(last.start.toDouble()), 0.01);
     EXPECT_FALSE(radio.playerPanel()->chapterview()->visible()) << "the row's jump closes the view";
+}
+
+} // namespace
+
+namespace {
+
+// The speed path on a device rated "high": the panel's speed button cycles the speeds.
+class SpeedButtonUiTest : public MainWindowTest
+{
+};
+
+TEST_F(SpeedButtonUiTest, TheSpeedButtonCyclesTheSpeedsOfThePlayingEpisode)
+{
+    radio.state().speedRating = QStringLiteral("high");
+    radio.database().enablespeed = QStringLiteral("yes");
+    radio.loadSettings();
+    playToday();
+    ASSERT_NE(radio.player()->filter(), nullptr) << "the speed path plays";
+    QQuickItem* button = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        button = accessibleItem(QStringLiteral("Speed 1x"), QAccessible::Button);
+        return button && button->isVisible() && button->isEnabled();
+    }));
+    for (const auto& [caption, tempo] : {std::pair{"Speed 1.5x", 1.5}, {"Speed 2x", 2.0}, {"Speed 1x", 1.0}}) {
+        ASSERT_TRUE(ScreenReader::press(button));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), QLatin1String(caption));
+        EXPECT_EQ(radio.player()->filter()->tempo(), tempo);
+    }
 }
 
 } // namespace

@@ -6,12 +6,21 @@
 
 static_assert(std::is_same_v<soundtouch::SAMPLETYPE, float>, "the app's sound is float");
 
-SoundTouchStretcher::SoundTouchStretcher() : m_touch(std::make_unique<soundtouch::SoundTouch>())
+void configureSoundTouch(soundtouch::SoundTouch& touch, const SoundTouchSettings& settings)
 {
-    m_touch->setSampleRate(kAudioFrameRate);
-    m_touch->setChannels(kAudioChannels);
-    // Quick seek halves the cost and is inaudible on speech.
-    m_touch->setSetting(SETTING_USE_QUICKSEEK, 1);
+    touch.setSampleRate(kAudioFrameRate);
+    touch.setChannels(kAudioChannels);
+    touch.setRate(1.0);
+    touch.setPitchOctaves(0.0);
+    touch.setSetting(SETTING_SEQUENCE_MS, settings.sequenceMs);
+    touch.setSetting(SETTING_SEEKWINDOW_MS, settings.seekWindowMs);
+    touch.setSetting(SETTING_OVERLAP_MS, settings.overlapMs);
+    touch.setSetting(SETTING_USE_QUICKSEEK, settings.quickSeek ? 1 : 0);
+}
+
+SoundTouchStretcher::SoundTouchStretcher(const SoundTouchSettings& settings) : m_touch(std::make_unique<soundtouch::SoundTouch>())
+{
+    configureSoundTouch(*m_touch, settings);
 }
 
 SoundTouchStretcher::~SoundTouchStretcher() = default;
