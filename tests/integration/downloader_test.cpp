@@ -291,7 +291,6 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DownloaderFails,
     ::testing::Values(FailureCase{"DroppedMidBody", "/dropped", {DownloadFailureKind::Incomplete}},
                       FailureCase{"ShortOfContentLength", "/short", {DownloadFailureKind::Incomplete}},
-                      FailureCase{"ChunkedDroppedMidBody", "/chunked-dropped", {DownloadFailureKind::Network}},
                       FailureCase{"NotFound", "/missing", {DownloadFailureKind::HttpStatus, 404}},
                       FailureCase{"StallBeforeTheAnswer", "/stall-headers", {DownloadFailureKind::Stalled}},
                       FailureCase{"StallMidBody", "/stall-body", {DownloadFailureKind::Stalled}},
@@ -323,6 +322,25 @@ TEST_F(DownloaderTest, SlowSteadyTransferCompletesAndOnlyThenReplacesTheFile)
     ASSERT_TRUE(outcome.wait());
     ASSERT_TRUE(outcome.completed);
     EXPECT_EQ(contents(finalPath()), QByteArray::fromStdString(body.substr(0, 6 * chunkSize)));
+    EXPECT_EQ(files(), QStringList{QStringLiteral("episode.mp4")});
+}
+
+// Qt reports the break of a chunked body, or, when the connection closed at a
+// chunk's end, may call it complete: then the body check (the audio's index
+// against the file's size; its length here) refuses it.
+TEST_F(DownloaderTest, AChunkedBodyCutOffNeverReplacesTheFile)
+{
+    writeFile(finalPath(), "yesterday");
+    DownloaderSettings checking = settings();
+    checking.acceptBody = [](const QString& path) { return QFileInfo(path).size() == qint64(bodySize); };
+    QtDownloader downloader(checking);
+    Outcome outcome;
+    outcome.start(downloader, url("/chunked-dropped"), finalPath());
+    ASSERT_TRUE(outcome.wait());
+    ASSERT_TRUE(outcome.failure.has_value());
+    EXPECT_TRUE(outcome.failure->kind == DownloadFailureKind::Network || outcome.failure->kind == DownloadFailureKind::Refused)
+        << int(outcome.failure->kind);
+    EXPECT_EQ(contents(finalPath()), "yesterday");
     EXPECT_EQ(files(), QStringList{QStringLiteral("episode.mp4")});
 }
 
@@ -391,6 +409,8 @@ TEST(AudioProbe, OnlyAudioOpens)
         {"nothing", QByteArray()},
         {"compressed audio", qCompress(audio)},
         {"other bytes", QByteArray::fromStdString(body)},
+        // Qt may call a chunked body complete when its connection closed at a chunk's end.
+        {"audio cut short", audio.first(audio.size() * 3 / 4)},
     };
     QTemporaryDir dir;
     for (const auto& [name, bytes] : cases) {

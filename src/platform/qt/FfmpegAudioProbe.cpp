@@ -22,7 +22,7 @@ bool opensAsAudio(const QString& path)
     const qint64 size = QFileInfo(path).size();
     bytes->setAvailable(size, size);
     const std::unique_ptr<FfmpegDecoder> decoder = FfmpegDecoder::open(std::move(bytes));
-    if (!decoder)
+    if (!decoder || !decoder->indexFits(size))
         return false;
     std::array<float, std::size_t(kProbeFrames * kAudioChannels)> frames{};
     return decoder->read(Frames(0), frames).frames > 0;

@@ -119,6 +119,18 @@ void FfmpegDecoder::setAvailable(qint64 available, qint64 size, bool final)
     m_final = final;
 }
 
+bool FfmpegDecoder::indexFits(qint64 size) const
+{
+    for (int i = entryCount() - 1; i >= 0; --i) {
+        const AVIndexEntry* entry = avformat_index_get_entry(m_stream, i);
+        if (entry->pos + entry->size > size)
+            return false;
+        if (i < entryCount() - 64)
+            break; // the packets lie in file order: the last ones decide
+    }
+    return true;
+}
+
 Frames FfmpegDecoder::decodedLength() const
 {
     if (!m_progressive || m_bytes->isComplete())

@@ -44,6 +44,9 @@ public:
     // position seeks.
     AudioRead read(Frames position, std::span<float> out);
     [[nodiscard]] const Work& work() const { return m_work; }
+    // Every packet the container's index names lies within the first `size`
+    // bytes; a file without an index passes. A file cut short fails it.
+    [[nodiscard]] bool indexFits(qint64 size) const;
 
 private:
     FfmpegDecoder() = default;
