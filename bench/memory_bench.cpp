@@ -2,7 +2,9 @@
 #include "platform/doubles/VirtualClock.h"
 #include "platform/doubles/VirtualSink.h"
 #include "platform/qt/FfmpegAudioSourceFactory.h"
+#include "platform/qt/MallocArenas.h"
 #include "platform/qt/QtDownloader.h"
+#include "platform/qt/SoundTouchStretcher.h"
 #include "player/SoundPlayer.h"
 #include "shared/BareDecode.h"
 #include "shared/BenchEpisodes.h"
@@ -98,8 +100,9 @@ void BM_Stream(benchmark::State& state, Episode episode)
         VirtualSink sink(clock);
         FakeScreen screen;
         PanelHost host;
+        SoundTouchStretcherFactory stretchers;
         reportGrowth(state, [&] {
-            SoundPlayer player({clock, sources, sink, screen}, host);
+            SoundPlayer player({clock, sources, sink, screen, stretchers}, host);
             player.addEventListener(QStringLiteral("playbackcompleted"), &host, &PanelHost::playbackcompleted);
             player.setIsLocal(false);
             player.load(publisher.audioUrl(QFileInfo(file).fileName()), QStringLiteral("00:00"));
@@ -211,6 +214,7 @@ void printFigure(const Figure& figure, const std::optional<Spread>& app, const s
 
 int main(int argc, char** argv)
 {
+    useOneMallocArena(); // as the app does
     QCoreApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], kInProcess) == 0) {
         std::vector<char*> arguments{argv[0]};

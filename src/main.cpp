@@ -4,6 +4,7 @@
 #include "app/LaunchOptions.h"
 #include "platform/Platform.h"
 #include "platform/qt/FfmpegAudioSourceFactory.h"
+#include "platform/qt/MallocArenas.h"
 #include "platform/qt/SoundTouchStretcher.h"
 #include "platform/qt/QtAppStorage.h"
 #include "platform/qt/QtAudioOutput.h"
@@ -86,6 +87,7 @@ void followApplicationState(QtDeviceServices& device)
 
 int main(int argc, char** argv)
 {
+    useOneMallocArena();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("CORVANE Radio"));
     QGuiApplication::setOrganizationName(QStringLiteral("CORVANE"));
