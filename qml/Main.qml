@@ -89,7 +89,8 @@ Window {
                 Accessible.onPressAction: App.showServiceString()
                 TapHandler { onDoubleTapped: App.showServiceString() }
             }
-            TickerStrip { anchors { left: logo.right; right: parent.right; top: parent.top; bottom: parent.bottom; margins: 8 } ticker: App.ticker2; covered: window.shell.splash.visible || window.shell.downcover.visible }
+            AccountButton { id: account; anchors { right: parent.right; rightMargin: Theme.gap; verticalCenter: parent.verticalCenter } }
+            TickerStrip { anchors { left: logo.right; right: account.left; top: parent.top; bottom: parent.bottom; margins: 8 } ticker: App.ticker2; covered: window.shell.splash.visible || window.shell.downcover.visible }
         }
 
         TabStrip {
@@ -133,12 +134,11 @@ Window {
                 p: App.playerPanel
                 player: App.player
             }
-            SlidingPanel {
+            LoginPanel {
                 width: parent.width
                 height: parent.height
                 control: window.shell.loginview
-                title: qsTr("Member login")
-                SwipeArea { anchors.fill: parent }
+                login: App.login
             }
             Cover {
                 anchors.fill: parent

@@ -16,7 +16,7 @@ Rectangle {
     Keys.onBackPressed: DialogModel.dismiss()
     onVisibleChanged: {
         // The password never outlives its dialog.
-        password.text = ""
+        password.value = ""
         name.text = DialogModel.nameValue
         if (visible)
             (credentials ? name : view).forceActiveFocus()
@@ -62,15 +62,13 @@ Rectangle {
                 KeyNavigation.tab: password
                 onAccepted: password.forceActiveFocus()
             }
-            TextField {
+            PasswordField {
                 id: password
                 width: parent.width
                 visible: view.credentials
                 placeholderText: DialogModel.passwordPlaceholder
-                echoMode: TextInput.Password
-                Accessible.name: DialogModel.passwordPlaceholder
-                Accessible.passwordEdit: true
-                onAccepted: DialogModel.answer(0, name.text, password.text)
+                name: DialogModel.passwordPlaceholder
+                onAccepted: DialogModel.answer(0, name.text, password.value)
             }
             Flow {
                 width: parent.width
@@ -81,7 +79,7 @@ Rectangle {
                         required property string modelData
                         required property int index
                         text: modelData
-                        onClicked: DialogModel.answer(index, name.text, password.text)
+                        onClicked: DialogModel.answer(index, name.text, password.value)
                     }
                 }
             }

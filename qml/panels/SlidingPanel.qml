@@ -7,10 +7,25 @@ Rectangle {
     required property ControlModel control
     property alias title: heading.text
     default property alias content: body.data
+    // The slide's moments, for a panel whose logic follows them.
+    signal showStarted()
+    signal shown()
+    signal hideStarted()
     color: Theme.panel
     visible: control.visible || slide.running
     x: control.visible ? 0 : parent.width + 200
-    Behavior on x { NumberAnimation { id: slide; duration: 220; easing.type: Easing.OutCubic } }
+    Behavior on x {
+        NumberAnimation {
+            id: slide
+            duration: 220
+            easing.type: Easing.OutCubic
+            onRunningChanged: if (!running && panel.control.visible) panel.shown()
+        }
+    }
+    Connections {
+        target: panel.control
+        function onVisibleChanged() { panel.control.visible ? panel.showStarted() : panel.hideStarted() }
+    }
     Accessible.role: Accessible.Pane
     Accessible.name: heading.text
 

@@ -1,5 +1,8 @@
 #include "app/CORVANE_Radio_a.h"
 
+#include "events/EventNames.h"
+#include "storage/datamanager.h"
+
 Control& CORVANE_Radio_a::loginview()
 {
     return *m_shell->loginview();
@@ -8,4 +11,19 @@ Control& CORVANE_Radio_a::loginview()
 Control& CORVANE_Radio_a::warning2()
 {
     return *m_shell->warning2();
+}
+
+void CORVANE_Radio_a::setTodayMode()
+{
+    m_state.mode = ScreenModes::today;
+}
+
+void CORVANE_Radio_a::showDownloadsAtOfflineStart()
+{
+    m_state.isConnected = false;
+    m_shell->throbber()->show();
+    m_state.mode = ScreenModes::bookmark;
+    m_shell->refreshview()->hide();
+    m_datamanager->addEventListener(Events::bookmarksRead, this, &CORVANE_Radio_a::servicemarksRead);
+    m_datamanager->getBookmarks();
 }

@@ -18,7 +18,7 @@ CORVANE_Radio_a::CORVANE_Radio_a(Platform& platform, Config config, QObject* par
       m_config(std::move(config)),
       m_datamanager(std::make_unique<datamanager>(platform.storage, platform.openDatabase)),
       m_downloadmanager(std::make_unique<downloadmanager>(platform.downloader, platform.storage, platform.clock)),
-      m_account(platform.clock, *this),
+      m_account(platform, m_config, *m_login, *this),
       m_sleep(platform.clock, *m_playerPanel, *this),
       m_appSettings(*m_datamanager, *m_settings, platform.device, *this)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/LoginControls.h"
 #include "account/MemberAccount.h"
 #include "app/Config.h"
 #include "app/ShellState.h"
@@ -46,6 +47,7 @@ class CORVANE_Radio_a : public QObject, public SoundPlayerHost, public MemberAcc
     Q_PROPERTY(SettingsControls* settings READ settings CONSTANT)
     Q_PROPERTY(PlayerPanelControls* playerPanel READ playerPanel CONSTANT)
     Q_PROPERTY(FontSizes* fonts READ fonts CONSTANT)
+    Q_PROPERTY(LoginControls* login READ login CONSTANT)
     Q_PROPERTY(SoundPlayer* player READ player CONSTANT)
     Q_PROPERTY(Tickerish_Text* ticker2 READ tickerStrip CONSTANT)
     Q_PROPERTY(QString screenMode READ screenMode NOTIFY screenModeChanged)
@@ -64,6 +66,7 @@ public:
     [[nodiscard]] SettingsControls* settings() const { return m_settings; }
     [[nodiscard]] PlayerPanelControls* playerPanel() const { return m_playerPanel; }
     [[nodiscard]] FontSizes* fonts() const { return m_fonts; }
+    [[nodiscard]] LoginControls* login() const { return m_login; }
     [[nodiscard]] SoundPlayer* player() const { return m_player; }
     [[nodiscard]] QString screenMode() const { return m_state.screenMode; }
     [[nodiscard]] const Config& config() const { return m_config; }
@@ -143,9 +146,28 @@ public:
 
     // The member account (account/).
     void checkFirstRun() { m_account.checkFirstRun(); }
+    void checkMember() { m_account.checkMember(); }
+    void handleMemberCheck(const XmlNode& reply) { m_account.handleMemberCheck(reply); }
+    void handleAutoCheck(const XmlNode& reply) { m_account.handleAutoCheck(reply); }
+    void onMemberFault(const HttpFailure& failure) { m_account.onMemberFault(failure); }
+    void updateUser(const QString& uname, const QString& pword, const QString& subscribed, const QString& iscurrent)
+    {
+        m_account.updateUser(uname, pword, subscribed, iscurrent);
+    }
     void runInputModal() { m_account.runInputModal(); }
-    void logUserIn() { m_account.logUserIn(); }
+    void onWarningTimer() { m_account.onWarningTimer(); }
+    Q_INVOKABLE void logUserIn() { m_account.logUserIn(); }
+    void handleLogin(const XmlNode& reply) { m_account.handleLogin(reply); }
+    Q_INVOKABLE void logUserOut() { m_account.logUserOut(); }
     Q_INVOKABLE void goBack() { m_account.goBack(); }
+    // The account button.
+    Q_INVOKABLE void openLogin() { m_account.openLogin(); }
+    // The login panel's slide: in starts, in ends, out starts.
+    Q_INVOKABLE void loginShowStarted() { m_account.loginShowStarted(); }
+    Q_INVOKABLE void loginShown() { m_account.loginShown(); }
+    Q_INVOKABLE void loginHideStarted() { m_account.loginHideStarted(); }
+    // The user edits the login panel's password field.
+    Q_INVOKABLE void setLoginPassword(const QString& text) { m_login->password()->setText(text); }
 
     // The player screen (player/playerScreen.cpp).
     void onLoadReady();
@@ -238,6 +260,13 @@ public:
     // What the member account uses of the application (account/host.cpp).
     [[nodiscard]] Control& loginview() override;
     [[nodiscard]] Control& warning2() override;
+    [[nodiscard]] bool isConnected() const override { return m_state.isConnected; }
+    void setBusy(bool busy) override { m_state.isBusy = busy; }
+    void setTodayMode() override;
+    void showDownloadsAtOfflineStart() override;
+    void focusPassword() override { Q_EMIT focusPasswordRequested(); }
+    void showFailure(const QString& title, const QString& message, const QString& button,
+                     std::function<void()> onDismissed) override;
 
     // What the settings use of the application (storage/settings.cpp).
     [[nodiscard]] Control& refreshview() override;
@@ -278,7 +307,11 @@ private:
     void setScreenMode(bool connected);
     void setSpeedRating();
     void requestToday();
-    void showFailure(const QString& title, const QString& message, const QString& button = QStringLiteral("OK"));
+    // Dismissing it does nothing further.
+    void showFailure(const QString& title, const QString& message, const QString& button = QStringLiteral("OK"))
+    {
+        showFailure(title, message, button, {});
+    }
     // A request has ended: the tabs work again and the busy indicator goes.
     void endBusy();
     [[nodiscard]] QString copyrightLine() const;
@@ -328,6 +361,7 @@ private:
     SettingsControls* m_settings = new SettingsControls(this);
     PlayerPanelControls* m_playerPanel = new PlayerPanelControls(this);
     FontSizes* m_fonts = new FontSizes(this);
+    LoginControls* m_login = new LoginControls(this);
     ShellState m_state;
     EpisodeState m_episodes;
     DownloadState m_downloads;

@@ -21,6 +21,9 @@ const Field kFields[] = {
     {"memberCheck", &Config::memberCheck},
     {"autoCheck", &Config::autoCheck},
     {"loginUser", &Config::loginUser},
+    {"memberMethod", &Config::memberMethod},
+    {"memberNameField", &Config::memberNameField},
+    {"memberPasswordField", &Config::memberPasswordField},
     {"supportAddress", &Config::supportAddress},
 };
 
@@ -107,4 +110,13 @@ QUrl Config::feedUrl(const QString& path) const
 QUrl Config::memberUrl(const QString& path) const
 {
     return join(memberServerBase, path);
+}
+
+std::optional<QString> Config::memberServicesProblem() const
+{
+    if (memberMethod != QStringLiteral("POST"))
+        return QStringLiteral("memberMethod must be POST: the credentials travel only in a form body, never in the address");
+    if (memberNameField.isEmpty() || memberPasswordField.isEmpty() || memberNameField == memberPasswordField)
+        return QStringLiteral("memberNameField and memberPasswordField must be two different, non-empty names");
+    return std::nullopt;
 }

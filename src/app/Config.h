@@ -21,6 +21,11 @@ struct Config
     QString memberCheck = QStringLiteral("/members/memberCheck");
     QString autoCheck = QStringLiteral("/members/autoCheck");
     QString loginUser = QStringLiteral("/members/loginUser");
+    // How the member services take the credentials: the method and the names
+    // of the two form fields. Only POST keeps them out of the address.
+    QString memberMethod = QStringLiteral("POST");
+    QString memberNameField = QStringLiteral("username");
+    QString memberPasswordField = QStringLiteral("password");
     QString supportAddress = QStringLiteral("support@corvane.example");
 
     // Every key, as spelled in the configuration file; the environment
@@ -38,4 +43,6 @@ struct Config
 
     [[nodiscard]] QUrl feedUrl(const QString& path) const;
     [[nodiscard]] QUrl memberUrl(const QString& path) const;
+    // Why the member services' settings cannot carry credentials, if they cannot.
+    [[nodiscard]] std::optional<QString> memberServicesProblem() const;
 };

@@ -67,6 +67,9 @@ std::variant<LaunchOptions, LaunchError> parseLaunchOptions(const QStringList& a
             return LaunchError{QStringLiteral("Not an http(s) server address: ") + base};
     }
 
+    if (const auto problem = out.config.memberServicesProblem())
+        return LaunchError{*problem};
+
     out.storageDir = parser.isSet(storageOpt) ? parser.value(storageOpt) : env("CORVANE_STORAGE");
     out.screenshotFile = parser.isSet(shotOpt) ? parser.value(shotOpt) : env("CORVANE_SCREENSHOT");
     const QString shotAfter = parser.isSet(shotAfterOpt) ? parser.value(shotAfterOpt) : env("CORVANE_SCREENSHOT_AFTER");

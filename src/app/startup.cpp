@@ -236,9 +236,9 @@ void CORVANE_Radio_a::endBusy()
     m_shell->throbber()->hide();
 }
 
-void CORVANE_Radio_a::showFailure(const QString& title, const QString& message, const QString& button)
+void CORVANE_Radio_a::showFailure(const QString& title, const QString& message, const QString& button,
+                                  std::function<void()> onDismissed)
 {
-    // Dismissing a failure dialog does nothing further.
     m_platform.device.vibrate(kFailureVibration);
-    m_platform.device.dialogs().showConfirm(title, message, button, [] {});
+    m_platform.device.dialogs().showConfirm(title, message, button, std::move(onDismissed));
 }

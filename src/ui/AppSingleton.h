@@ -78,6 +78,8 @@ CORVANE_QML_CONTROL(DailyButton, DailyTabModel);
 CORVANE_QML_CONTROL(FiresideButton, FiresideTabModel);
 CORVANE_QML_CONTROL(ArchiveButton, ArchiveTabModel);
 CORVANE_QML_CONTROL(ShellControls, ShellModel);
+CORVANE_QML_CONTROL(LoginControls, LoginModel);
+CORVANE_QML_CONTROL(PromptedField, PromptedFieldModel);
 CORVANE_QML_CONTROL(TodayControls, TodayModel);
 CORVANE_QML_CONTROL(CatalogueControls, CatalogueModel);
 CORVANE_QML_CONTROL(SettingsControls, SettingsModel);

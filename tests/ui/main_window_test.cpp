@@ -48,7 +48,7 @@ TEST_F(MainWindowTest, FeedMarkupReadsAsCleanText)
     FeedItemSpec item;
     item.title = QStringLiteral("Rain in <span class=\"place\">Leeds</span>");
     item.description = QStringLiteral("<p>Headlines &amp; more</p><img src=\"http://127.0.0.1:9/x.png\"><p>&quot;quoted&quot;</p>");
-    ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml(item)));
+    answerToday(item);
     endSplash();
     EXPECT_TRUE(QTest::qWaitFor([&] { return ScreenReader::find(window, QStringLiteral("Rain in Leeds"), QAccessible::StaticText); }));
     EXPECT_NE(ScreenReader::find(window, QStringLiteral("Headlines & more\n\n\"quoted\""), QAccessible::StaticText), nullptr)

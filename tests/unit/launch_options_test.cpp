@@ -78,6 +78,10 @@ TEST_F(LaunchOptionsTest, MistakesAreRefusedWithAMessage)
         args({"--quit-after", "-5"}),
         args({"--screenshot-after", "soon"}),
         args({"stray"}),
+        // Credentials never travel in the address, and the two fields need two names.
+        args({"--set", "memberMethod=GET"}),
+        args({"--set", "memberPasswordField="}),
+        args({"--set", "memberNameField=password"}),
     };
     for (const auto& c : cases) {
         auto parsed = parseLaunchOptions(c);
@@ -90,7 +94,7 @@ TEST(Config, EnvironmentNames)
 {
     EXPECT_EQ(Config::environmentName(QStringLiteral("feedServerBase")), QStringLiteral("CORVANE_FEED_SERVER_BASE"));
     EXPECT_EQ(Config::environmentName(QStringLiteral("loginUser")), QStringLiteral("CORVANE_LOGIN_USER"));
-    EXPECT_EQ(Config::keys().size(), 11);
+    EXPECT_EQ(Config::keys().size(), 14);
 }
 
 } // namespace

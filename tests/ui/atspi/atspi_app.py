@@ -7,7 +7,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 DEADLINE_S = 30
 
@@ -55,12 +55,12 @@ def press(node):
     assert node.do_action(index), f"the press action of {node.get_name()} failed"
 
 
-def start_app(command, env):
+def start_app(command, env, output=None):
     """Starts the app once the X server takes connections; on a loaded machine
     the server can answer its first clients late, so an app that gives up at
     once is started again."""
     for _ in range(5):
-        process = subprocess.Popen(command, env=env)
+        process = subprocess.Popen(command, env=env, stdout=output, stderr=output)
         try:
             process.wait(timeout=3)
         except subprocess.TimeoutExpired:

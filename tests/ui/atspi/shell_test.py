@@ -11,7 +11,9 @@ from atspi_app import Atspi, app_of, find, press, start_app, wait_for
 
 def main(binary):
     storage = tempfile.mkdtemp(prefix="corvane-atspi-")
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    # The app asks the session's keyring for a stored login: keep that keyring out of the real home.
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", HOME=storage,
+               XDG_DATA_HOME=os.path.join(storage, "data"))
     app_process = start_app([binary, "--storage", storage, "--quit-after", "60000"], env)
     try:
         app = wait_for("the app on the accessibility bus", lambda: app_of(app_process.pid))

@@ -27,19 +27,37 @@ public:
     {
         AppSingleton::setInstance(&radio);
         DialogSingleton::setInstance(&dialogs);
+        if (storedMember) {
+            fakes.secureStore.setItem(QStringLiteral("uname"), "listener@corvane.example");
+            fakes.secureStore.setItem(QStringLiteral("pword"), "dawn-7x!");
+        }
         window = loadMainWindow(engine, radio, nullptr);
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        if (storedMember)
+            acceptMemberCheck();
+    }
+
+    // The stored member's start-up check is answered: accepted, with the radio subscription.
+    void acceptMemberCheck()
+    {
+        clock.runPending();
+        const auto& requests = fakes.http.requests();
+        const auto check = std::find_if(requests.rbegin(), requests.rend(),
+                                        [](const auto& r) { return r.url.path() == Config{}.memberCheck; });
+        ASSERT_NE(check, requests.rend());
+        ASSERT_TRUE(fakes.http.answer(check->id, QByteArray("<member><returnMe>1</returnMe><subscriptions>RAD</subscriptions></member>")));
+        clock.runPending();
     }
 
     // Answers the last request for today's feed with today's episode.
-    void answerToday()
+    void answerToday(const FeedItemSpec& item = {})
     {
         const auto& requests = fakes.http.requests();
         const auto today = std::find_if(requests.rbegin(), requests.rend(),
                                         [](const auto& r) { return r.url.path() == Config{}.todayFeed; });
         ASSERT_NE(today, requests.rend());
-        ASSERT_TRUE(fakes.http.answer(today->id, todayFeedXml()));
+        ASSERT_TRUE(fakes.http.answer(today->id, todayFeedXml(item)));
     }
     void endSplash() { clock.advance(4000); }
     // Opens today's ten-minute episode in the player, loaded in full.
@@ -66,6 +84,8 @@ public:
         return ScreenReader::find(window, name, role);
     }
 
+    // Most tests start as a member whose login is stored; a login test starts without.
+    bool storedMember = true;
     FakePlatform fakes;
     VirtualClock& clock = fakes.clock;
     CORVANE_Radio_a radio{fakes.platform, Config{}};
