@@ -248,30 +248,55 @@ INSTANTIATE_TEST_SUITE_P(Ratings, MprisRateTest,
                              return std::string(info.param.rating) + "_" + std::to_string(int(info.param.asked * 100));
                          });
 
+// What the panel's controls show, in one comparable value.
+struct PanelState
+{
+    bool shown, playBtn, pauseBtn, resumeBtn, playing;
+    int count, selectedRow;
+    double slider;
+    QString speed;
+    bool operator==(const PanelState&) const = default;
+};
+
 // What the panel could not do at that moment does nothing.
 TEST_F(MprisTest, MethodsThePanelCouldNotDoNowAreRefused)
 {
-    openToday(false); // still loading: no chapter buttons, no slider
+    const auto state = [this] {
+        const SoundPlayerControls& c = *app->player()->controls();
+        return PanelState{app->shell()->playerview()->visible(), c.playBtn()->visible(), c.pauseBtn()->visible(),
+                          c.resumeBtn()->visible(), app->player()->playing(), app->player()->count(),
+                          app->playerPanel()->mdGrid2()->selectedIndex(), c.slide()->value(), app->playerPanel()->butt1label()->text()};
+    };
+    const QDBusObjectPath track = MprisPlayer::trackId(QStringLiteral("DBD-20261223"));
+    const QList<std::pair<const char*, QVariantList>> methods{
+        {"Next", {}}, {"Previous", {}}, {"Seek", {qlonglong(60'000 * kUs)}}, {"SetPosition", {QVariant::fromValue(track), qlonglong(60'000 * kUs)}}};
+
+    // Still loading: no chapter buttons and no slider yet.
+    FakeAudioSource& source = openToday(false);
+    fakes.clock.advance(2000);
     EXPECT_EQ(player(QStringLiteral("CanGoNext")), false);
     EXPECT_EQ(player(QStringLiteral("CanSeek")), false);
-    fakes.clock.advance(2000);
-    const double before = positionMs();
-    call(kPlayer, QStringLiteral("Next"));
-    call(kPlayer, QStringLiteral("Seek"), {qlonglong(60'000 * kUs)});
-    EXPECT_EQ(app->player()->count(), 0);
-    EXPECT_NEAR(positionMs(), before, 1);
+    for (const auto& [method, arguments] : methods) {
+        const PanelState before = state();
+        call(kPlayer, QString::fromLatin1(method), arguments);
+        EXPECT_EQ(state(), before) << method;
+    }
 
-    // Hidden, the panel takes nothing, whatever its buttons would show.
+    // Loaded and playing, then the panel hidden: whatever its buttons would show, it takes nothing.
+    source.progress(100, 100);
+    source.complete();
+    ASSERT_EQ(player(QStringLiteral("CanGoNext")), true);
     app->shell()->playerview()->hide();
     EXPECT_EQ(player(QStringLiteral("PlaybackStatus")), QStringLiteral("Stopped"));
     EXPECT_EQ(heard.last(QStringLiteral("PlaybackStatus")), QStringLiteral("Stopped"));
-    for (const char* method : {"PlayPause", "Play", "Pause", "Next", "Previous", "Stop"}) {
-        const bool playing = app->player()->playing();
-        const int count = app->player()->count();
-        call(kPlayer, QString::fromLatin1(method));
-        EXPECT_EQ(app->player()->playing(), playing) << method;
-        EXPECT_EQ(app->player()->count(), count) << method;
-        EXPECT_FALSE(app->shell()->playerview()->visible()) << method;
+    EXPECT_EQ(heard.last(QStringLiteral("CanGoNext")), false);
+    QList<std::pair<const char*, QVariantList>> all = methods;
+    for (const char* method : {"PlayPause", "Play", "Pause", "Stop"})
+        all.append(std::pair<const char*, QVariantList>{method, {}});
+    for (const auto& [method, arguments] : all) {
+        const PanelState before = state();
+        call(kPlayer, QString::fromLatin1(method), arguments);
+        EXPECT_EQ(state(), before) << method;
     }
     EXPECT_EQ(fakes.audioSources.addresses().size(), 1) << "nothing was opened again";
 }
