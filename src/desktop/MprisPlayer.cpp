@@ -71,7 +71,7 @@ QVariantMap MprisPlayer::metadata() const
     if (track->lengthMs)
         out.insert(QStringLiteral("mpris:length"), qlonglong(std::llround(*track->lengthMs * kUsPerMs)));
     if (const QUrl art = m_art.fileFor(track->picture); !art.isEmpty())
-        out.insert(QStringLiteral("mpris:artUrl"), art.toString());
+        out.insert(QStringLiteral("mpris:artUrl"), art.toString(QUrl::FullyEncoded));
     return out;
 }
 

@@ -71,7 +71,8 @@ protected:
         QDBusConnection serviceBus = QDBusConnection::connectToBus(bus.address(), name + QStringLiteral("-service"));
         client = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(bus.address(), name + QStringLiteral("-client")));
         ASSERT_TRUE(serviceBus.isConnected() && client->isConnected());
-        service = std::make_unique<MprisService>(*app, serviceBus, art.path(), [this] { ++raised; });
+        // A cache path with a space, as the desktop's usual one has.
+        service = std::make_unique<MprisService>(*app, serviceBus, art.filePath(QStringLiteral("CORVANE Radio/art")), [this] { ++raised; });
         ASSERT_TRUE(service->isRegistered());
         client->connect(service->serviceName(), kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
                         &heard, SLOT(onChanged(QString, QVariantMap, QStringList)));
@@ -139,8 +140,10 @@ TEST_F(MprisTest, TheOpenEpisodeIsDescribedFromItsRecord)
     EXPECT_EQ(metadata.value(QStringLiteral("xesam:album")), QStringLiteral("Daybreak Dispatch"));
     EXPECT_EQ(metadata.value(QStringLiteral("mpris:length")).toLongLong(), 600'000 * kUs);
     // The programme picture the panel shows, as a file of its own.
-    const QUrl artUrl(metadata.value(QStringLiteral("mpris:artUrl")).toString());
-    ASSERT_TRUE(artUrl.isLocalFile()) << qPrintable(artUrl.toString());
+    const QString artAddress = metadata.value(QStringLiteral("mpris:artUrl")).toString();
+    EXPECT_FALSE(artAddress.contains(u' ')) << "a URI holds no space: " << qPrintable(artAddress);
+    const QUrl artUrl(artAddress, QUrl::StrictMode);
+    ASSERT_TRUE(artUrl.isLocalFile()) << qPrintable(artAddress);
     QFile written(artUrl.toLocalFile());
     QFile shown(QLatin1Char(':') + QUrl(app->playerPanel()->imageDisplay1()->source()).path());
     ASSERT_TRUE(written.open(QIODevice::ReadOnly) && shown.open(QIODevice::ReadOnly));
