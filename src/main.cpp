@@ -83,10 +83,31 @@ void followApplicationState(QtDeviceServices& device)
     });
 }
 
+// Prints what --help or --version asked for; false when they were not asked.
+bool printedLaunchInfo(const std::variant<LaunchOptions, LaunchError, LaunchInfo>& parsed)
+{
+    const auto* info = std::get_if<LaunchInfo>(&parsed);
+    if (info)
+        std::fputs(qPrintable(info->text), stdout);
+    return info != nullptr;
+}
+
+// --help and --version print without a display; any other outcome waits for
+// the parse after the application object has taken Qt's own options.
+bool printedLaunchInfo(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return printedLaunchInfo(parseLaunchOptions(arguments));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (printedLaunchInfo(argc, argv))
+        return 0;
     useOneMallocArena();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("CORVANE Radio"));
@@ -94,6 +115,8 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
 
     auto parsed = parseLaunchOptions(QGuiApplication::arguments());
+    if (printedLaunchInfo(parsed))
+        return 0;
     if (auto* error = std::get_if<LaunchError>(&parsed)) {
         std::fprintf(stderr, "%s\n", qPrintable(error->message));
         return 2;

@@ -21,13 +21,30 @@ std::optional<int> milliseconds(const QString& text)
     return value;
 }
 
+QString versionLine()
+{
+    return QStringLiteral("CORVANE Radio " CORVANE_VERSION "\n");
+}
+
+// Qt's text names the program by its full path, or by a placeholder before
+// the application object exists: the usage line names it as it is typed.
+QString helpText(const QCommandLineParser& parser, const QString& program)
+{
+    QString text = parser.helpText();
+    const qsizetype usageEnd = text.indexOf(u'\n');
+    text.replace(0, usageEnd, QStringLiteral("Usage: ") + QFileInfo(program).fileName() + QStringLiteral(" [options]"));
+    return versionLine() + text;
+}
+
 } // namespace
 
-std::variant<LaunchOptions, LaunchError> parseLaunchOptions(const QStringList& arguments)
+std::variant<LaunchOptions, LaunchError, LaunchInfo> parseLaunchOptions(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("CORVANE Radio"));
-    parser.addHelpOption();
+    parser.setApplicationDescription(QStringLiteral("Listen to the radio programmes of your news publisher.\n"
+                                                    "Without options it plays from the demo publisher on this machine."));
+    const QCommandLineOption helpOpt = parser.addHelpOption();
+    const QCommandLineOption versionOpt = parser.addVersionOption();
     const QCommandLineOption configOpt(QStringLiteral("config"), QStringLiteral("Read the settings of the build from FILE."), QStringLiteral("FILE"));
     const QCommandLineOption feedOpt(QStringLiteral("feed-server"), QStringLiteral("The feed server's base address."), QStringLiteral("URL"));
     const QCommandLineOption memberOpt(QStringLiteral("member-server"), QStringLiteral("The member server's base address."), QStringLiteral("URL"));
@@ -41,6 +58,10 @@ std::variant<LaunchOptions, LaunchError> parseLaunchOptions(const QStringList& a
         return LaunchError{parser.errorText()};
     if (!parser.positionalArguments().isEmpty())
         return LaunchError{QStringLiteral("Unexpected argument: ") + parser.positionalArguments().first()};
+    if (parser.isSet(versionOpt))
+        return LaunchInfo{versionLine()};
+    if (parser.isSet(helpOpt))
+        return LaunchInfo{helpText(parser, arguments.value(0))};
 
     LaunchOptions out;
     // The file first, then the environment, then the options.

@@ -24,5 +24,11 @@ struct LaunchError
     QString message;
 };
 
+// What --help or --version asks the app to print instead of starting.
+struct LaunchInfo
+{
+    QString text;
+};
+
 // arguments includes the program name, as QCoreApplication::arguments() gives it.
-[[nodiscard]] std::variant<LaunchOptions, LaunchError> parseLaunchOptions(const QStringList& arguments);
+[[nodiscard]] std::variant<LaunchOptions, LaunchError, LaunchInfo> parseLaunchOptions(const QStringList& arguments);

@@ -100,6 +100,9 @@ public:
     [[nodiscard]] double channelOffset() const { return m_channelOffset.ms(); }
     // The output heard since the speed path's members were made, in ms.
     [[nodiscard]] double outputPosition() const { return outputFrames().ms(); }
+    // Where playback stands in the source (ms), on the path in effect: the
+    // position played, or while paused the pause position.
+    [[nodiscard]] double position() const;
 
     // Fields the application reads and sets.
     [[nodiscard]] AudioSource* sound() const { return m_sound.get(); }

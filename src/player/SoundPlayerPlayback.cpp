@@ -168,11 +168,16 @@ double SoundPlayer::currentPosition() const
     return onSpeedPath() ? readposition() : m_soundChannel->position();
 }
 
-double SoundPlayer::skipOrigin() const
+double SoundPlayer::position() const
 {
     if (m_soundChannel)
-        return std::ceil(currentPosition());
-    return std::ceil(double(onSpeedPath() ? m_advancedPausePosition : m_pausePosition));
+        return currentPosition();
+    return double(onSpeedPath() ? m_advancedPausePosition : m_pausePosition);
+}
+
+double SoundPlayer::skipOrigin() const
+{
+    return std::ceil(position());
 }
 
 void SoundPlayer::jumpAhead()

@@ -3,16 +3,24 @@
 #include "FeedPictureProvider.h"
 #include "TabAccessible.h"
 #include "app/CORVANE_Radio_a.h"
+#include "desktop/MprisService.h"
 #include "episodes/ProgrammeIcon.h"
 #include "platform/Platform.h"
 #include "platform/qt/QtScreen.h"
 
+#include <QDBusConnection>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QStandardPaths>
 
 QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, CORVANE_Radio_a& app, QtScreen* screen)
 {
     installTabAccessibility();
+    // Before the window exists, so that the desktop matches it to its desktop file.
+    QGuiApplication::setDesktopFileName(QStringLiteral(CORVANE_APP_ID));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/corvane/" CORVANE_APP_ID ".svg")));
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(feedPictureProvider, new FeedPictureProvider(app.platform().http, engine));
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Main.qml")));
@@ -25,6 +33,14 @@ QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, CORVANE_Radio_a& app
         QObject::connect(window, &QWindow::widthChanged, window, follow);
         QObject::connect(window, &QWindow::heightChanged, window, follow);
     }
+    new MprisService(app, QDBusConnection::sessionBus(),
+                     QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/art"),
+                     [window] {
+                         window->show();
+                         window->raise();
+                         window->requestActivate();
+                     },
+                     window);
     app.init();
     return window;
 }

@@ -90,6 +90,31 @@ TEST_F(LaunchOptionsTest, MistakesAreRefusedWithAMessage)
     }
 }
 
+// Asked for help or the version, the app prints and does not start, whatever else was given.
+TEST_F(LaunchOptionsTest, HelpAndVersionArePrintedInsteadOfStarting)
+{
+    const QString version = QStringLiteral("CORVANE Radio " CORVANE_VERSION "\n");
+    struct Case
+    {
+        QStringList arguments;
+        bool help;
+    };
+    for (const Case& c : {Case{args({"--version"}), false}, Case{args({"-v"}), false}, Case{args({"--help"}), true},
+                          Case{args({"-h", "--config", "/nonexistent/corvane.ini"}), true},
+                          Case{{QStringLiteral("/opt/bin/corvane-radio"), QStringLiteral("--help")}, true}}) {
+        auto parsed = parseLaunchOptions(c.arguments);
+        ASSERT_TRUE(std::holds_alternative<LaunchInfo>(parsed)) << qPrintable(c.arguments.join(u' '));
+        const QString text = std::get<LaunchInfo>(parsed).text;
+        if (!c.help) {
+            EXPECT_EQ(text, version);
+            continue;
+        }
+        EXPECT_TRUE(text.startsWith(version + QStringLiteral("Usage: corvane-radio [options]\n"))) << qPrintable(text);
+        for (const char* option : {"--feed-server <URL>", "--storage <DIR>", "--version", "--quit-after <MS>"})
+            EXPECT_TRUE(text.contains(QString::fromLatin1(option))) << option;
+    }
+}
+
 TEST(Config, EnvironmentNames)
 {
     EXPECT_EQ(Config::environmentName(QStringLiteral("feedServerBase")), QStringLiteral("CORVANE_FEED_SERVER_BASE"));

@@ -1,0 +1,237 @@
+#include "desktop/MediaControls.h"
+
+#include "app/CORVANE_Radio_a.h"
+#include "controls/ShownText.h"
+#include "episodes/TextRules.h"
+#include "events/EventNames.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "player/SoundChannel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QList<QString> kPlayerEvents{Events::loadready, Events::loadcomplete, Events::timeread,
+                                   Events::playbackcompleted, Events::play, Events::pause};
+
+} // namespace
+
+MediaControls::MediaControls(CORVANE_Radio_a& app, QObject* parent) : QObject(parent), m_app(app)
+{
+    for (const QString& event : kPlayerEvents)
+        m_app.player()->addEventListener(event, this, &MediaControls::onPlayerEvent);
+
+    const SoundPlayerControls& c = *m_app.player()->controls();
+    const PlayerPanelControls& p = *m_app.playerPanel();
+    for (const Control* control : {static_cast<const Control*>(m_app.shell()->playerview()), static_cast<const Control*>(c.playBtn()),
+                                   static_cast<const Control*>(c.pauseBtn()), static_cast<const Control*>(c.resumeBtn()),
+                                   static_cast<const Control*>(c.chapteraheadbut()), static_cast<const Control*>(c.chapterbackbut()),
+                                   static_cast<const Control*>(c.slide()), static_cast<const Control*>(p.speedlabel()),
+                                   static_cast<const Control*>(p.butt1())}) {
+        connect(control, &Control::visibleChanged, this, &MediaControls::changed);
+        connect(control, &Control::enabledChanged, this, &MediaControls::changed);
+    }
+    connect(p.butt1label(), &Label::textChanged, this, &MediaControls::changed);
+    connect(p.tit(), &Label::textChanged, this, &MediaControls::changed);
+    connect(p.imageDisplay1(), &ImageControl::sourceChanged, this, &MediaControls::changed);
+    connect(c.slide(), &SliderControl::maximumChanged, this, &MediaControls::changed);
+}
+
+MediaControls::~MediaControls()
+{
+    for (const QString& event : kPlayerEvents)
+        m_app.player()->removeEventListener(event, this, &MediaControls::onPlayerEvent);
+}
+
+void MediaControls::onPlayerEvent()
+{
+    Q_EMIT changed();
+}
+
+bool MediaControls::panelShown() const
+{
+    return m_app.shell()->playerview()->visible();
+}
+
+MediaControls::Status MediaControls::status() const
+{
+    if (!panelShown())
+        return Status::Stopped;
+    return m_app.player()->playing() ? Status::Playing : Status::Paused;
+}
+
+std::optional<MediaControls::Track> MediaControls::track() const
+{
+    if (!panelShown())
+        return std::nullopt;
+    const PodcastRecord& record = m_app.episodes().chosenPodcast;
+    Track track{record.myguid(), shownText(restore_forbidden2(record.mytitle())), m_app.playerPanel()->tit()->shownText(),
+                m_app.playerPanel()->imageDisplay1()->source(), std::nullopt};
+    bool isNumber = false;
+    const double seconds = record.myduration().toDouble(&isNumber);
+    if (isNumber && seconds > 0)
+        track.lengthMs = seconds * 1000.0;
+    return track;
+}
+
+double MediaControls::positionMs() const
+{
+    return m_app.player()->position();
+}
+
+double MediaControls::rate() const
+{
+    return m_app.speed().pitchShiftFactor();
+}
+
+QList<double> MediaControls::rates() const
+{
+    if (!m_app.playerPanel()->speedlabel()->visible())
+        return {1.0};
+    // The speed button's own steps, taken on a scratch button so that the
+    // device's table lives in one place.
+    Label caption;
+    PlayerSpeed probe(caption);
+    QList<double> reached{probe.pitchShiftFactor()};
+    for (;;) {
+        probe.shiftSpeed(m_app.state().speedRating);
+        if (reached.contains(probe.pitchShiftFactor()))
+            break;
+        reached << probe.pitchShiftFactor();
+    }
+    std::sort(reached.begin(), reached.end());
+    return reached;
+}
+
+bool MediaControls::canPlay() const
+{
+    const SoundPlayerControls& c = *m_app.player()->controls();
+    return panelShown() && (c.playBtn()->visible() || c.resumeBtn()->visible());
+}
+
+bool MediaControls::canPause() const
+{
+    return panelShown() && m_app.player()->controls()->pauseBtn()->visible();
+}
+
+bool MediaControls::canGoNext() const
+{
+    return panelShown() && m_app.player()->controls()->chapteraheadbut()->visible();
+}
+
+bool MediaControls::canGoPrevious() const
+{
+    return panelShown() && m_app.player()->controls()->chapterbackbut()->visible();
+}
+
+bool MediaControls::canSeek() const
+{
+    const SliderControl& slide = *m_app.player()->controls()->slide();
+    return panelShown() && slide.visible() && slide.enabled();
+}
+
+bool MediaControls::canSetRate() const
+{
+    const PlayerPanelControls& p = *m_app.playerPanel();
+    return panelShown() && p.barMenu()->visible() && p.speedlabel()->visible() && p.butt1()->enabled();
+}
+
+bool MediaControls::playPause()
+{
+    if (!canPlay() && !canPause())
+        return false;
+    m_app.player()->playPause();
+    return true;
+}
+
+bool MediaControls::play()
+{
+    if (!canPlay())
+        return false;
+    SoundPlayer& player = *m_app.player();
+    if (player.controls()->resumeBtn()->visible())
+        player.onResumeBtn();
+    else
+        player.onPlayBtn();
+    return true;
+}
+
+bool MediaControls::pause()
+{
+    if (!canPause())
+        return false;
+    m_app.player()->onPauseBtn();
+    return true;
+}
+
+bool MediaControls::stop()
+{
+    if (!panelShown())
+        return false;
+    m_app.goBackPlayer();
+    return !panelShown();
+}
+
+bool MediaControls::next()
+{
+    if (!canGoNext())
+        return false;
+    m_app.player()->doChapNext();
+    return true;
+}
+
+bool MediaControls::previous()
+{
+    if (!canGoPrevious())
+        return false;
+    m_app.player()->doChapPrev();
+    return true;
+}
+
+bool MediaControls::seekBy(double offsetMs)
+{
+    if (!canSeek())
+        return false;
+    const SliderControl& slide = *m_app.player()->controls()->slide();
+    const double target = std::clamp(positionMs() + offsetMs, slide.minimum() * 1000.0, slide.maximum() * 1000.0);
+    return seekTo(target);
+}
+
+bool MediaControls::seekTo(double positionMs)
+{
+    SliderControl& slide = *m_app.player()->controls()->slide();
+    if (!canSeek() || positionMs < slide.minimum() * 1000.0 || positionMs > slide.maximum() * 1000.0)
+        return false;
+    // As a drag of the slider that ends here.
+    slide.setValue(positionMs / 1000.0);
+    m_app.player()->checkPlayhead();
+    return true;
+}
+
+bool MediaControls::setRate(double rate)
+{
+    if (!canSetRate() || !rates().contains(rate))
+        return false;
+    for (qsizetype presses = rates().size(); presses > 0 && m_app.speed().pitchShiftFactor() != rate; --presses)
+        m_app.shiftSpeed();
+    return m_app.speed().pitchShiftFactor() == rate;
+}
+
+void MediaControls::quit()
+{
+    m_app.quit();
+}
+
+std::optional<double> MediaControls::takeJump()
+{
+    const Mark now{positionMs(), m_app.platform().clock.currentMSecsSinceEpoch(), status() == Status::Playing, rate()};
+    const std::optional<Mark> last = std::exchange(m_lastMark, now);
+    if (!last)
+        return std::nullopt;
+    const double expected = last->positionMs + (last->playing ? double(now.atMs - last->atMs) * last->rate : 0.0);
+    if (std::abs(now.positionMs - expected) <= kJumpToleranceMs)
+        return std::nullopt;
+    return now.positionMs;
+}
