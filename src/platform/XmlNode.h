@@ -26,7 +26,8 @@ public:
     [[nodiscard]] bool isNull() const { return !m_tree; }
     [[nodiscard]] const QString& name() const;
     [[nodiscard]] QString text() const;
-    // The same characters without a copy; valid while a node of this document lives.
+    // The same characters without a copy; valid while a node of this document
+    // lives and nothing is built into it.
     [[nodiscard]] QStringView textView() const;
 
     // The first child element with this (case-sensitive) name, or the null node.

@@ -3,10 +3,10 @@
 #include "platform/XmlNode.h"
 
 #include <QHash>
-#include <QList>
 #include <QString>
 #include <QStringView>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -60,7 +60,7 @@ public:
 
     [[nodiscard]] const Element& element(int index) const { return m_elements[std::size_t(index)]; }
     [[nodiscard]] const Attribute& attribute(int index) const { return m_attributes[std::size_t(index)]; }
-    [[nodiscard]] const QString& name(int id) const { return m_names.at(id); }
+    [[nodiscard]] const QString& name(int id) const { return m_names[std::size_t(id)]; }
     [[nodiscard]] QStringView characters(qsizetype begin, qsizetype size) const
     {
         return QStringView(m_characters).sliced(begin, size);
@@ -78,7 +78,7 @@ private:
 
     std::vector<Element> m_elements;
     std::vector<Attribute> m_attributes;
-    QList<QString> m_names;
-    QHash<QStringView, int> m_nameIds; // views of m_names, whose characters never move
+    std::deque<QString> m_names; // never moved: names are handed out by reference
+    QHash<QStringView, int> m_nameIds; // views of m_names
     QString m_characters;
 };
