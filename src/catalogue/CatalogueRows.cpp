@@ -4,53 +4,95 @@
 #include "controls/FontSizes.h"
 #include "episodes/ProgrammeIcon.h"
 
-#include <QVariantMap>
+#include <array>
 
 namespace {
 
 // Long enough for two lines of the row at its prompt size.
 constexpr qsizetype kShownTitleLength = 90;
 
+enum Role : qsizetype {
+    Guid, Title, Maintitle, IsDownloaded, ShownTitle, Date, Duration, Icon, DownloadedMark,
+    RowName, PlayName, DownloadName, PromptFont, BodyFont, DownloadFont, RoleCount
+};
+
+constexpr std::array<const char16_t*, RoleCount> kRoleNames{
+    u"guid",     u"title",          u"maintitle", u"isDownloaded", u"shownTitle",
+    u"date",     u"duration",       u"icon",      u"downloadedMark", u"rowName",
+    u"playName", u"downloadName",   u"promptFont", u"bodyFont",      u"downloadFont"};
+
+QString shownTitle(const XmlNode& item)
+{
+    return RowText::restore_forbidden2(RowText::truncate(item.child(u"title").text(), kShownTitleLength));
+}
+
+// Every button of the list has a name of its own for a screen reader.
+QString spokenName(const XmlNode& item)
+{
+    return RowText::spokenName(shownTitle(item), item.child(u"pubDateFormatted").text());
+}
+
 } // namespace
 
 QStringList catalogueRowRoles()
 {
-    return {QStringLiteral("guid"),         QStringLiteral("title"),       QStringLiteral("maintitle"),
-            QStringLiteral("isDownloaded"), QStringLiteral("shownTitle"),  QStringLiteral("date"),
-            QStringLiteral("duration"),     QStringLiteral("icon"),        QStringLiteral("downloadedMark"),
-            QStringLiteral("rowName"),      QStringLiteral("playName"),    QStringLiteral("downloadName"),
-            QStringLiteral("promptFont"),   QStringLiteral("bodyFont"),    QStringLiteral("downloadFont")};
+    QStringList roles;
+    for (const char16_t* name : kRoleNames)
+        roles.append(QString::fromUtf16(name));
+    return roles;
 }
 
-QVariantList catalogueRows(const QList<CatalogueItem>& items, int screenHeight)
+CatalogueRows::CatalogueRows(QList<CatalogueItem> items, int screenHeight)
+    : m_items(std::move(items))
+    , m_screenHeight(screenHeight)
 {
-    QVariantList rows;
-    rows.reserve(items.size());
-    for (const CatalogueItem& entry : items) {
-        const XmlNode& item = entry.item;
-        const QString title = item.child(u"title").text();
-        const QString shownTitle = RowText::restore_forbidden2(RowText::truncate(title, kShownTitleLength));
-        const QString date = item.child(u"pubDateFormatted").text();
-        const bool downloaded = entry.isDownloaded == QStringLiteral("true");
-        // Every button of the list has a name of its own for a screen reader.
-        const QString named = RowText::spokenName(shownTitle, date);
-        rows.append(QVariantMap{
-            {QStringLiteral("guid"), item.child(u"guid").text()},
-            {QStringLiteral("title"), title},
-            {QStringLiteral("maintitle"), entry.maintitle},
-            {QStringLiteral("isDownloaded"), entry.isDownloaded},
-            {QStringLiteral("shownTitle"), shownTitle},
-            {QStringLiteral("date"), date},
-            {QStringLiteral("duration"), item.child(u"durationFormatted").text()},
-            {QStringLiteral("icon"), programmeIcon(entry.maintitle)},
-            {QStringLiteral("downloadedMark"), downloaded ? QStringLiteral("DOWNLOADED") : QString()},
-            {QStringLiteral("rowName"), downloaded ? named + QStringLiteral(", downloaded") : named},
-            {QStringLiteral("playName"), QString(QStringLiteral("Play ") + named)},
-            {QStringLiteral("downloadName"), QString(QStringLiteral("Download ") + named)},
-            {QStringLiteral("promptFont"), fontSize(screenHeight, 40)},
-            {QStringLiteral("bodyFont"), fontSize(screenHeight, 51)},
-            {QStringLiteral("downloadFont"), fontSize(screenHeight, 74)},
-        });
+}
+
+QVariant CatalogueRows::value(qsizetype row, qsizetype role) const
+{
+    const CatalogueItem& entry = m_items.at(row);
+    const XmlNode& item = entry.item;
+    const bool downloaded = entry.isDownloaded == QStringLiteral("true");
+    switch (role) {
+    case Guid: return item.child(u"guid").text();
+    case Title: return item.child(u"title").text();
+    case Maintitle: return entry.maintitle;
+    case IsDownloaded: return entry.isDownloaded;
+    case ShownTitle: return shownTitle(item);
+    case Date: return item.child(u"pubDateFormatted").text();
+    case Duration: return item.child(u"durationFormatted").text();
+    case Icon: return programmeIcon(entry.maintitle);
+    case DownloadedMark: return downloaded ? QStringLiteral("DOWNLOADED") : QString();
+    case RowName: return downloaded ? spokenName(item) + QStringLiteral(", downloaded") : spokenName(item);
+    case PlayName: return QString(QStringLiteral("Play ") + spokenName(item));
+    case DownloadName: return QString(QStringLiteral("Download ") + spokenName(item));
+    case PromptFont: return fontSize(m_screenHeight, 40);
+    case BodyFont: return fontSize(m_screenHeight, 51);
+    case DownloadFont: return fontSize(m_screenHeight, 74);
+    default: return {};
     }
-    return rows;
+}
+
+QVariantMap CatalogueRows::row(qsizetype row) const
+{
+    QVariantMap map;
+    for (qsizetype role = 0; role < RoleCount; ++role)
+        map.insert(QString::fromUtf16(kRoleNames[std::size_t(role)]), value(row, role));
+    return map;
+}
+
+bool CatalogueRows::sameRow(qsizetype row, const RowSource& other, qsizetype otherRow) const
+{
+    const auto* rows = dynamic_cast<const CatalogueRows*>(&other);
+    if (!rows)
+        return RowSource::sameRow(row, other, otherRow);
+    const CatalogueItem& mine = m_items.at(row);
+    const CatalogueItem& theirs = rows->m_items.at(otherRow);
+    return m_screenHeight == rows->m_screenHeight && mine.item.sameElement(theirs.item)
+           && mine.maintitle == theirs.maintitle && mine.isDownloaded == theirs.isDownloaded;
+}
+
+std::shared_ptr<const RowSource> catalogueRows(const QList<CatalogueItem>& items, int screenHeight)
+{
+    return std::make_shared<CatalogueRows>(items, screenHeight);
 }

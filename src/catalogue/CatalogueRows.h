@@ -1,16 +1,37 @@
 #pragma once
 
 #include "catalogue/CatalogueItem.h"
+#include "controls/RowSource.h"
 
 #include <QList>
 #include <QStringList>
-#include <QVariantList>
 
-// The roles of a catalogue row, the keys of each row below.
+#include <memory>
+
+// The roles of a catalogue row, in the order CatalogueRows serves them.
 [[nodiscard]] QStringList catalogueRowRoles();
+
 // The rows a list control shows for held catalogue items, in their order: the
-// fields the row passes on and what it shows, worked out once (the title by
-// the rows' text rules, date, duration, the programme's picture, the
-// downloaded mark, the names a screen reader reads and the font sizes for a
-// screen this many pixels high).
-[[nodiscard]] QVariantList catalogueRows(const QList<CatalogueItem>& items, int screenHeight);
+// fields the row passes on and what it shows (the title by the rows' text
+// rules, date, duration, the programme's picture, the downloaded mark, the
+// names a screen reader reads and the font sizes for a screen this many
+// pixels high). A row is worked out when a view asks for it, from the item
+// as it was held when the rows were made: a list of ten thousand costs its
+// reset, not ten thousand rows.
+class CatalogueRows final : public RowSource
+{
+public:
+    CatalogueRows(QList<CatalogueItem> items, int screenHeight);
+
+    [[nodiscard]] qsizetype size() const override { return m_items.size(); }
+    [[nodiscard]] QVariant value(qsizetype row, qsizetype role) const override;
+    [[nodiscard]] QVariantMap row(qsizetype row) const override;
+    // Two catalogue rows are alike when they show the same element of the same reply the same way.
+    [[nodiscard]] bool sameRow(qsizetype row, const RowSource& other, qsizetype otherRow) const override;
+
+private:
+    QList<CatalogueItem> m_items;
+    int m_screenHeight;
+};
+
+[[nodiscard]] std::shared_ptr<const RowSource> catalogueRows(const QList<CatalogueItem>& items, int screenHeight);

@@ -16,7 +16,8 @@ public:
     [[nodiscard]] RowModel* model() const { return m_model; }
     void setRoles(const QStringList& roles) { m_model->setRoles(roles); }
     void setRows(QVariantList rows) { m_model->setRows(std::move(rows)); }
-    [[nodiscard]] const QVariantList& rows() const { return m_model->rows(); }
+    void setRows(std::shared_ptr<const RowSource> rows) { m_model->setRows(std::move(rows)); }
+    [[nodiscard]] QVariantList rows() const { return m_model->rows(); }
 
 private:
     RowModel* m_model = new RowModel(this);

@@ -1,5 +1,31 @@
 #include "controls/RowModel.h"
 
+namespace {
+
+// Rows given whole, as maps.
+class MapRows final : public RowSource
+{
+public:
+    MapRows(QVariantList rows, QStringList roles)
+        : m_rows(std::move(rows))
+        , m_roles(std::move(roles))
+    {
+    }
+
+    [[nodiscard]] qsizetype size() const override { return m_rows.size(); }
+    [[nodiscard]] QVariant value(qsizetype at, qsizetype role) const override
+    {
+        return role < m_roles.size() ? row(at).value(m_roles.at(role)) : QVariant();
+    }
+    [[nodiscard]] QVariantMap row(qsizetype at) const override { return m_rows.at(at).toMap(); }
+
+private:
+    QVariantList m_rows;
+    QStringList m_roles;
+};
+
+} // namespace
+
 void RowModel::setRoles(const QStringList& roles)
 {
     beginResetModel();
@@ -9,10 +35,16 @@ void RowModel::setRoles(const QStringList& roles)
 
 void RowModel::setRows(QVariantList rows)
 {
-    if (rows.size() == m_rows.size()) {
+    setRows(std::make_shared<MapRows>(std::move(rows), m_roles));
+}
+
+void RowModel::setRows(std::shared_ptr<const RowSource> rows)
+{
+    const qsizetype held = m_rows ? m_rows->size() : 0;
+    if (rows->size() == held) {
         QList<qsizetype> changed;
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (rows.at(i) != m_rows.at(i))
+        for (qsizetype i = 0; i < held; ++i) {
+            if (!rows->sameRow(i, *m_rows, i))
                 changed.append(i);
         }
         m_rows = std::move(rows);
@@ -20,7 +52,7 @@ void RowModel::setRows(QVariantList rows)
             Q_EMIT dataChanged(index(int(i)), index(int(i)));
         return;
     }
-    if (const qsizetype gone = removedRow(rows); gone >= 0) {
+    if (const qsizetype gone = removedRow(*rows); gone >= 0) {
         beginRemoveRows({}, int(gone), int(gone));
         m_rows = std::move(rows);
         endRemoveRows();
@@ -31,15 +63,25 @@ void RowModel::setRows(QVariantList rows)
     endResetModel();
 }
 
-qsizetype RowModel::removedRow(const QVariantList& rows) const
+QVariantList RowModel::rows() const
 {
-    if (rows.size() + 1 != m_rows.size())
+    QVariantList all;
+    const qsizetype count = m_rows ? m_rows->size() : 0;
+    all.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        all.append(m_rows->row(i));
+    return all;
+}
+
+qsizetype RowModel::removedRow(const RowSource& rows) const
+{
+    if (!m_rows || rows.size() + 1 != m_rows->size())
         return -1;
     qsizetype first = 0;
-    while (first < rows.size() && rows.at(first) == m_rows.at(first))
+    while (first < rows.size() && rows.sameRow(first, *m_rows, first))
         ++first;
     for (qsizetype i = first; i < rows.size(); ++i) {
-        if (rows.at(i) != m_rows.at(i + 1))
+        if (!rows.sameRow(i, *m_rows, i + 1))
             return -1;
     }
     return first;
@@ -47,15 +89,15 @@ qsizetype RowModel::removedRow(const QVariantList& rows) const
 
 int RowModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() || !m_rows ? 0 : int(m_rows->size());
 }
 
 QVariant RowModel::data(const QModelIndex& index, int role) const
 {
     const int column = role - Qt::UserRole;
-    if (!index.isValid() || index.row() >= m_rows.size() || column < 0 || column >= m_roles.size())
+    if (!index.isValid() || !m_rows || index.row() >= m_rows->size() || column < 0 || column >= m_roles.size())
         return {};
-    return m_rows.at(index.row()).toMap().value(m_roles.at(column));
+    return m_rows->value(index.row(), column);
 }
 
 QHash<int, QByteArray> RowModel::roleNames() const

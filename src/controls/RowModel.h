@@ -1,12 +1,15 @@
 #pragma once
 
+#include "controls/RowSource.h"
+
 #include <QAbstractListModel>
 #include <QStringList>
 #include <QVariantList>
 
-// The rows of a list control as a model with named roles: each row is a map
-// from role name to value. Replacing the rows tells the view only what
-// changed, so one row's change redraws one row.
+#include <memory>
+
+// The rows of a list control as a model with named roles. Replacing the rows
+// tells the view only what changed, so one row's change redraws one row.
 class RowModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -16,8 +19,11 @@ public:
 
     // Fixed before a view first sees the model.
     void setRoles(const QStringList& roles);
+    // Rows held as maps from role name to value.
     void setRows(QVariantList rows);
-    [[nodiscard]] const QVariantList& rows() const { return m_rows; }
+    void setRows(std::shared_ptr<const RowSource> rows);
+    // Every row as a map from role name to value.
+    [[nodiscard]] QVariantList rows() const;
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
@@ -25,8 +31,8 @@ public:
 
 private:
     // The one place where `rows` differs from the held rows by one row less, or -1.
-    [[nodiscard]] qsizetype removedRow(const QVariantList& rows) const;
+    [[nodiscard]] qsizetype removedRow(const RowSource& rows) const;
 
     QStringList m_roles;
-    QVariantList m_rows;
+    std::shared_ptr<const RowSource> m_rows;
 };

@@ -8,8 +8,13 @@
 
 QString applySteps(QString text, std::initializer_list<TextStep> steps)
 {
-    for (const auto& [pattern, replacement] : steps)
+    for (const auto& [pattern, replacement] : steps) {
+        // Most feed texts hold no entity or tag at all: a scan for one
+        // character is far cheaper than setting up a search for the pattern.
+        if (!pattern.isEmpty() && !text.contains(pattern.front()))
+            continue;
         text.replace(pattern.data(), pattern.size(), replacement.data(), replacement.size(), Qt::CaseSensitive);
+    }
     return text;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 XmlNode decoded(const QByteArray& document)
@@ -95,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Utf8Text", "<d>caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x8e\x99</d>", u"caf\u00e9 \u2014 \U0001F399"},
         TextCase{"Cdata", "<d><![CDATA[<p>Bold & <b>more</b></p>]]></d>", u"<p>Bold & <b>more</b></p>"},
         TextCase{"TextAndCdataJoin", "<d>one <![CDATA[<two>]]> three</d>", u"one <two> three"},
+        TextCase{"TextAroundChildrenJoins", "<d>a<x>b</x>c<y/><z>e<w>f</w>g</z>d</d>", u"acd"},
         TextCase{"CommentsAndInstructionsDropped", "<d>a<!-- \"' -->b<?pi x='1'?>c</d>", u"abc"},
         TextCase{"MarkupInsideCdataIsText", "<d><![CDATA[<!DOCTYPE d>]]></d>", u"<!DOCTYPE d>"},
         TextCase{"QuotesInTextAreNotAttributes", "<d>\"it's\" '' \"\"</d>", u"\"it's\" '' \"\""},
@@ -108,6 +111,48 @@ TEST(XmlDecoder, AttributesWithQuotesAndBracketsInValues)
     EXPECT_EQ(node.attribute(u"type"), u"audio/mp4");
     EXPECT_EQ(node.attribute(u"note"), u"1 > 0");
     EXPECT_EQ(node.attributes().size(), 3);
+}
+
+TEST(XmlDecoder, TheTextsOfNestedElementsStayApart)
+{
+    const XmlNode d = decoded("<d>a<x>b</x>c<z>e<w>f</w>g</z>d</d>");
+    EXPECT_EQ(d.child(u"x").text(), u"b");
+    EXPECT_EQ(d.child(u"z").text(), u"eg");
+    EXPECT_EQ(d.child(u"z").child(u"w").text(), u"f");
+}
+
+// Nodes are handles into a shared document; building through one is still a change of that one alone.
+TEST(XmlNode, AChangeThroughOneHandleNeverShowsThroughAnother)
+{
+    const XmlNode rss = decoded("<rss><channel><title>T</title></channel></rss>");
+    XmlNode title = rss.child(u"channel").child(u"title");
+    title.appendText(u"+");
+    title.addAttribute(QStringLiteral("lang"), QStringLiteral("en"));
+    EXPECT_EQ(title.text(), u"T+");
+    EXPECT_EQ(title.attribute(u"lang"), u"en");
+    EXPECT_EQ(rss.child(u"channel").child(u"title").text(), u"T");
+    EXPECT_FALSE(rss.child(u"channel").child(u"title").hasAttribute(u"lang"));
+
+    XmlNode channel = rss.child(u"channel");
+    channel.appendChild(channel); // itself as it was
+    ASSERT_EQ(channel.children().size(), 2);
+    EXPECT_EQ(channel.child(u"channel").child(u"title").text(), u"T");
+    EXPECT_TRUE(channel.child(u"channel").child(u"channel").isNull());
+    EXPECT_EQ(rss.child(u"channel").children().size(), 1);
+
+    XmlNode built(QStringLiteral("d"));
+    built.appendText(u"a");
+    XmlNode inner(QStringLiteral("x"));
+    inner.appendText(u"b");
+    inner.addAttribute(QStringLiteral("k"), QStringLiteral("1"));
+    built.appendChild(inner);
+    built.addAttribute(QStringLiteral("k"), QStringLiteral("2"));
+    built.appendText(u"c");
+    built.addAttribute(QStringLiteral("m"), QStringLiteral("3"));
+    EXPECT_EQ(built.text(), u"ac");
+    EXPECT_EQ(built.child(u"x").text(), u"b");
+    EXPECT_EQ(built.child(u"x").attributes(), (QList<std::pair<QString, QString>>{{u"k"_s, u"1"_s}}));
+    EXPECT_EQ(built.attributes(), (QList<std::pair<QString, QString>>{{u"k"_s, u"2"_s}, {u"m"_s, u"3"_s}}));
 }
 
 QByteArray nested(int levels)

@@ -1,0 +1,102 @@
+#include "catalogue/CatalogueRows.h"
+#include "controls/RowModel.h"
+#include "episodes/ProgrammeIcon.h"
+#include "platform/XmlDecoder.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<CatalogueItem> items(const QByteArray& channel)
+{
+    const XmlNode rss = XmlDecoder().decode("<rss><channel><title>Fireside</title>" + channel + "</channel></rss>").root;
+    QList<CatalogueItem> held;
+    for (const XmlNode& item : rss.child(u"channel").children(u"item"))
+        held.append(CatalogueItem{item, u"Fireside"_s});
+    return held;
+}
+
+const QByteArray kTwoItems = "<item><guid>G-7</guid><title>Fish &amp;amp; chips&#10;&amp;quot;today&amp;quot;</title>"
+                             "<pubDateFormatted>23 December 2025</pubDateFormatted>"
+                             "<durationFormatted>30:30</durationFormatted></item>"
+                             "<item><guid>G-8</guid><title>Talk</title></item>";
+
+// Each role as a row shows it: the title through the rows' text rules, the
+// names a screen reader reads, the mark and the font sizes of an 800-pixel screen.
+TEST(CatalogueRows, ARowHoldsWhatItsItemShows)
+{
+    QList<CatalogueItem> held = items(kTwoItems);
+    held[0].isDownloaded = u"true"_s;
+    const CatalogueRows rows(held, 800);
+    const QString spoken = u"Fish & chips\"today\", 23 December 2025"_s;
+    const QVariantMap expected{
+        {u"guid"_s, u"G-7"_s},
+        {u"title"_s, u"Fish &amp; chips\n&quot;today&quot;"_s},
+        {u"maintitle"_s, u"Fireside"_s},
+        {u"isDownloaded"_s, u"true"_s},
+        {u"shownTitle"_s, u"Fish & chips\"today\""_s},
+        {u"date"_s, u"23 December 2025"_s},
+        {u"duration"_s, u"30:30"_s},
+        {u"icon"_s, programmeIcon(u"Fireside"_s)},
+        {u"downloadedMark"_s, u"DOWNLOADED"_s},
+        {u"rowName"_s, QString(spoken + u", downloaded"_s)},
+        {u"playName"_s, QString(u"Play "_s + spoken)},
+        {u"downloadName"_s, QString(u"Download "_s + spoken)},
+        {u"promptFont"_s, QVariant(20)},
+        {u"bodyFont"_s, QVariant(16)},
+        {u"downloadFont"_s, QVariant(11)},
+    };
+    EXPECT_EQ(rows.row(0), expected);
+    EXPECT_EQ(rows.row(1).value(u"rowName"_s), u"Talk"_s) << "no date, not downloaded";
+    EXPECT_EQ(rows.row(1).value(u"downloadedMark"_s), QString());
+
+    // A view reads the same values role by role.
+    RowModel model;
+    model.setRoles(catalogueRowRoles());
+    model.setRows(catalogueRows(held, 800));
+    const QHash<int, QByteArray> roles = model.roleNames();
+    ASSERT_EQ(roles.size(), expected.size());
+    for (auto role = roles.cbegin(); role != roles.cend(); ++role)
+        EXPECT_EQ(model.data(model.index(0), role.key()), expected.value(QString::fromUtf8(role.value()))) << role.value().constData();
+}
+
+// The rows are compared by the item they show, so a mark worked out again
+// redraws only the rows whose mark changed, and a new reply is one reset.
+TEST(CatalogueRows, AModelIsToldOnlyOfTheRowsThatChanged)
+{
+    RowModel model;
+    model.setRoles(catalogueRowRoles());
+    QSignalSpy changed(&model, &RowModel::dataChanged);
+    QSignalSpy removed(&model, &RowModel::rowsRemoved);
+    QSignalSpy reset(&model, &RowModel::modelReset);
+    QList<CatalogueItem> held = items(kTwoItems);
+    model.setRows(catalogueRows(held, 800));
+    ASSERT_EQ(reset.count(), 1);
+
+    model.setRows(catalogueRows(held, 800));
+    EXPECT_EQ(changed.count(), 0) << "the same items shown alike";
+    held[1].isDownloaded = u"true"_s;
+    model.setRows(catalogueRows(held, 800));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 1);
+
+    model.setRows(catalogueRows(items(kTwoItems), 800));
+    EXPECT_EQ(changed.count(), 3) << "another reply's items are other rows, even when they read alike";
+
+    held.removeAt(0);
+    model.setRows(catalogueRows(held, 800));
+    EXPECT_EQ(reset.count(), 2) << "not a removal from the rows of another reply";
+    model.setRows(catalogueRows(items(kTwoItems), 800));
+    QList<CatalogueItem> fewer = items(kTwoItems);
+    model.setRows(catalogueRows(fewer, 800));
+    fewer.removeAt(0);
+    model.setRows(catalogueRows(fewer, 800));
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.first().at(1).toInt(), 0);
+    EXPECT_EQ(model.data(model.index(0), model.roleNames().key("guid")), u"G-8"_s);
+}
+
+} // namespace
