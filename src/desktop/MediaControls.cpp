@@ -6,7 +6,6 @@
 #include "events/EventNames.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
-#include "player/SoundChannel.h"
 
 #include <algorithm>
 #include <cmath>
