@@ -32,7 +32,8 @@ class QtSecureStore final : public QObject, public SecureStore
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds defaultTimeout{5000};
+    // Long enough for the keyring to ask the user to create or unlock it first.
+    static constexpr std::chrono::milliseconds defaultTimeout{60000};
 
     explicit QtSecureStore(const QString& service = QStringLiteral("CORVANE Radio"),
         std::chrono::milliseconds timeout = defaultTimeout, QObject* parent = nullptr);
