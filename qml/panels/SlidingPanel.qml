@@ -2,17 +2,21 @@ import QtQuick
 import Corvane
 
 // A panel that slides in from the right while its control is visible.
+// Tab stays inside it while it shows.
 Rectangle {
     id: panel
     required property ControlModel control
     property alias title: heading.text
     default property alias content: body.data
+    // In place over the screens (not sliding).
+    readonly property bool covering: control.visible && !slide.running
     color: Theme.panel
     visible: control.visible || slide.running
     x: control.visible ? 0 : parent.width + 200
     Behavior on x { NumberAnimation { id: slide; duration: 220; easing.type: Easing.OutCubic } }
     Accessible.role: Accessible.Pane
     Accessible.name: heading.text
+    TabCycle { scope: panel; active: panel.control.visible }
 
     PlainLabel {
         id: heading
