@@ -2,20 +2,20 @@ import QtQuick
 import Corvane
 
 // A bar filled to `fraction` (0 to 1), from the left or, `vertical`, from
-// the bottom. A screen reader reads it as a
-// progress bar with its value in percent: Qt's accessibility reads the item's
-// own value, minimumValue and maximumValue.
+// the bottom. A screen reader reads it as a progress bar named `name` with
+// its value in percent, through the app's own accessible interface.
 Rectangle {
     id: bar
+    required property string name
+    readonly property bool valueBar: true
     property real fraction
     property color fill: Theme.accent
     property bool filled: true
     property bool vertical: false
     readonly property real value: Math.round(Math.min(1, Math.max(0, fraction)) * 100)
-    readonly property real minimumValue: 0
-    readonly property real maximumValue: 100
     color: Theme.line
     Accessible.role: Accessible.ProgressBar
+    Accessible.name: name
 
     Rectangle {
         anchors.bottom: parent.bottom

@@ -106,7 +106,7 @@ Rectangle {
                         visible: panel.c.outerbar.visible
                         fraction: panel.c.bar.fraction
                         filled: panel.c.bar.visible
-                        Accessible.name: qsTr("Loaded")
+                        name: qsTr("Loaded")
                     }
                 }
             }
@@ -199,7 +199,7 @@ Rectangle {
                 visible: panel.p.slide.visible
                 fraction: panel.player.playedFraction
                 fill: Theme.accentDark
-                Accessible.name: qsTr("Played")
+                name: qsTr("Played")
             }
 
             Row {
@@ -259,7 +259,7 @@ Rectangle {
                     opacity: 0.5
                     visible: panel.p.downloadbar.visible
                     fraction: panel.p.downloadbar.fraction
-                    Accessible.name: qsTr("Download progress")
+                    name: qsTr("Download progress")
                 }
                 PlainLabel {
                     anchors.centerIn: parent

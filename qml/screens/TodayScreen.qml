@@ -38,7 +38,7 @@ Item {
                     opacity: 0.45
                     visible: screen.today.todaydownloadbar.visible
                     fraction: screen.today.todaydownloadbar.fraction
-                    Accessible.name: qsTr("Download progress")
+                    name: qsTr("Download progress")
                 }
                 Row {
                     id: titleRow
