@@ -17,6 +17,9 @@ Window {
 
     readonly property ShellModel shell: App.shell
 
+    // The focus of a panel or dialog that went away comes back to the window's keys.
+    onActiveFocusItemChanged: if (!activeFocusItem || activeFocusItem === contentItem) frame.forceActiveFocus()
+
     // Desktop keys stand for the device keys: Escape (or the mouse's back
     // button) is back. On a desktop back never leaves the app: it closes the
     // settings panel when that is the top panel, and otherwise does what the
@@ -70,9 +73,16 @@ Window {
             onClicked: window.back()
         }
 
+        // On a wide window the app keeps its width, centred: lines and the slider stay readable.
+        Item {
+            id: column
+            anchors { top: parent.top; bottom: parent.bottom; horizontalCenter: parent.horizontalCenter }
+            width: Math.min(parent.width, Theme.contentWidth)
+        }
+
         Rectangle {
             id: header
-            anchors { left: parent.left; right: parent.right; top: parent.top }
+            anchors { left: column.left; right: column.right; top: parent.top }
             height: 64
             color: Theme.night
             SwipeArea { anchors.fill: parent }
@@ -95,18 +105,20 @@ Window {
 
         TabStrip {
             id: tabs
-            anchors { left: parent.left; right: parent.right; top: header.bottom }
+            anchors { left: column.left; right: column.right; top: header.bottom }
             shell: window.shell
         }
 
         Item {
             id: content
-            anchors { left: parent.left; right: parent.right; top: tabs.bottom; bottom: parent.bottom }
+            anchors { left: column.left; right: column.right; top: tabs.bottom; bottom: parent.bottom }
             clip: true
-            // The screens: under a panel they take no tap, key or focus.
+            // The screens: under a panel they take no tap, key or focus, and
+            // once it covers them a screen reader no longer finds them.
             Item {
                 anchors.fill: parent
                 enabled: !(window.shell.settingsview.visible || window.shell.playerview.visible || window.shell.loginview.visible)
+                visible: !(settingsPanel.covering || playerPanel.covering || loginPanel.covering)
                 TodayScreen { anchors.fill: parent; today: App.today; fonts: App.fonts }
                 DownloadedList { anchors.fill: parent; list: App.catalogue.bookmarkList }
                 CatalogueList { anchors.fill: parent; list: App.catalogue.dailyList; name: qsTr("Daily episodes") }
@@ -121,6 +133,7 @@ Window {
                 }
             }
             SlidingPanel {
+                id: settingsPanel
                 width: parent.width
                 height: parent.height
                 control: window.shell.settingsview
@@ -128,6 +141,7 @@ Window {
                 SettingsPanel { anchors.fill: parent; settings: App.settings; shell: window.shell }
             }
             PlayerPanel {
+                id: playerPanel
                 width: parent.width
                 height: parent.height
                 view: window.shell.playerview
@@ -135,6 +149,7 @@ Window {
                 player: App.player
             }
             LoginPanel {
+                id: loginPanel
                 width: parent.width
                 height: parent.height
                 control: window.shell.loginview

@@ -14,6 +14,8 @@ QtObject {
     readonly property color danger: "#e5534b"
     readonly property int radius: 10
     readonly property int gap: 12
+    // The widest the app's column grows; a wider window centres it.
+    readonly property int contentWidth: 720
     // A font size from the view model, or a sensible one before start-up has sized the fonts.
     function size(fromModel, fallback) { return fromModel > 0 ? fromModel : fallback }
 }

@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import Corvane
 
 // A button that a screen reader can press: Qt 6.4's Button reports the
-// press action as done without emitting clicked().
+// press action as done without emitting clicked(). On a desktop it lights up
+// under the mouse, names itself in a tooltip, and Enter presses it as Space does.
 Button {
     id: control
     property color tint: Theme.accent
@@ -11,6 +12,12 @@ Button {
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: control.clicked()
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    hoverEnabled: true
+    ToolTip.visible: hovered && ToolTip.text.length > 0
+    ToolTip.delay: 600
+    ToolTip.text: control.Accessible.name
     font.pixelSize: 16
     font.bold: true
     contentItem: Text {
@@ -26,7 +33,10 @@ Button {
         implicitWidth: 120
         implicitHeight: 44
         radius: height / 2
-        color: !control.enabled ? Theme.raised : control.down ? Qt.darker(control.tint, 1.2) : control.tint
+        color: !control.enabled ? Theme.raised
+             : control.down ? Qt.darker(control.tint, 1.2)
+             : control.hovered ? Qt.lighter(control.tint, 1.25)
+             : control.tint
         border.width: control.visualFocus ? 2 : 0
         border.color: Theme.text
     }

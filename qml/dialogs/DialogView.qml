@@ -19,9 +19,25 @@ Rectangle {
         password.value = ""
         name.text = DialogModel.nameValue
         if (visible)
-            (credentials ? name : view).forceActiveFocus()
+            focusSoon.restart()
+    }
+    // The buttons of the new dialog are made after this change has been handled.
+    Timer { id: focusSoon; interval: 0; onTriggered: view.focusDefault() }
+    // The name field of a login, otherwise the last button: the one Escape
+    // chooses too, so that Enter on a dialog that just opened deletes nothing.
+    function focusDefault() {
+        if (!visible)
+            return
+        const last = choices.itemAt(choices.count - 1)
+        if (credentials)
+            name.forceActiveFocus(Qt.TabFocusReason)
+        else if (last)
+            last.forceActiveFocus(Qt.TabFocusReason)
+        else
+            view.forceActiveFocus()
     }
     MouseArea { anchors.fill: parent } // modal: nothing below takes taps
+    TabCycle { scope: box; active: view.visible }
 
     Rectangle {
         id: box
@@ -74,6 +90,7 @@ Rectangle {
                 width: parent.width
                 spacing: Theme.gap
                 Repeater {
+                    id: choices
                     model: DialogModel.buttons
                     delegate: AppButton {
                         required property string modelData

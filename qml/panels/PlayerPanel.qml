@@ -11,6 +11,8 @@ Rectangle {
     required property PlayerPanelModel p
     required property SoundPlayerModel player
     readonly property SoundPlayerControlsModel c: player.controls
+    // In place over the screens (not sliding).
+    readonly property bool covering: view.visible && !slideAway.running
     color: Theme.panel
     visible: view.visible || slideAway.running
     y: view.visible ? 0 : parent.height
@@ -25,11 +27,12 @@ Rectangle {
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Player")
     MouseArea { anchors.fill: parent } // the screens below take no taps
+    TabCycle { scope: panel; active: panel.view.visible }
 
-    Flickable {
+    ScreenFlickable {
         anchors.fill: parent
         contentHeight: body.implicitHeight + 2 * Theme.gap
-        clip: true
+        name: qsTr("player")
         Column {
             id: body
             x: Theme.gap
@@ -57,6 +60,24 @@ Rectangle {
                 }
             }
 
+            NoticeCard {
+                width: parent.width
+                notice: panel.p.stallNotice
+                AppButton {
+                    text: qsTr("Retry")
+                    Accessible.name: qsTr("Retry the stream")
+                    onClicked: App.retryStream()
+                }
+                AppButton {
+                    text: qsTr("Close")
+                    tint: Theme.raised
+                    ink: Theme.text
+                    Accessible.name: qsTr("Close the stalled player")
+                    onClicked: App.goBackPlayer()
+                }
+            }
+            NoticeCard { width: parent.width; notice: panel.p.soundNotice }
+
             Row {
                 width: parent.width
                 spacing: Theme.gap
@@ -78,20 +99,14 @@ Rectangle {
                         font.pixelSize: 14
                         Accessible.role: Accessible.StatusBar
                     }
-                    Rectangle {
-                        id: outer
+                    ValueBar {
                         width: parent.width
                         height: 6
                         radius: 3
-                        color: Theme.line
                         visible: panel.c.outerbar.visible
-                        Rectangle {
-                            height: parent.height
-                            radius: 3
-                            color: Theme.accent
-                            width: parent.width * panel.c.bar.fraction
-                            visible: panel.c.bar.visible
-                        }
+                        fraction: panel.c.bar.fraction
+                        filled: panel.c.bar.visible
+                        name: qsTr("Loaded")
                     }
                 }
             }
@@ -105,6 +120,9 @@ Rectangle {
                 to: Math.max(panel.c.slide.maximum, panel.c.slide.minimum + 1)
                 value: panel.c.slide.value
                 live: true
+                // What a screen reader is told the range is: the episode's length in seconds.
+                readonly property real minimumValue: panel.c.slide.minimum
+                readonly property real maximumValue: panel.c.slide.maximum
                 Accessible.name: qsTr("Position")
                 // The value goes to the logic before the drag ends: the end of the drag seeks to it.
                 onPressedChanged: {
@@ -112,8 +130,14 @@ Rectangle {
                         panel.c.slide.value = value
                     panel.c.slide.dragging = pressed
                 }
-                Keys.onLeftPressed: { panel.c.slide.value = Math.max(from, value - 15); panel.player.checkPlayhead() }
-                Keys.onRightPressed: { panel.c.slide.value = Math.min(to, value + 15); panel.player.checkPlayhead() }
+                // A key is a short drag: the same value handed over and the same seek.
+                function seekBy(seconds) {
+                    panel.c.slide.value = Math.min(Math.max(from, value + seconds), to)
+                    panel.c.slide.dragging = true
+                    panel.c.slide.dragging = false
+                }
+                Keys.onLeftPressed: seek.seekBy(-15)
+                Keys.onRightPressed: seek.seekBy(15)
             }
 
             Item {
@@ -169,18 +193,13 @@ Rectangle {
             }
 
             // The position in the episode, for the eye only.
-            Rectangle {
+            ValueBar {
                 width: parent.width
                 height: 3
-                color: Theme.line
                 visible: panel.p.slide.visible
-                Rectangle {
-                    height: parent.height
-                    color: Theme.accentDark
-                    width: parent.width * panel.player.playedFraction
-                }
-                Accessible.role: Accessible.ProgressBar
-                Accessible.name: qsTr("Played")
+                fraction: panel.player.playedFraction
+                fill: Theme.accentDark
+                name: qsTr("Played")
             }
 
             Row {
@@ -232,12 +251,15 @@ Rectangle {
                 color: Theme.raised
                 visible: panel.p.downloadarea.visible
                 clip: true
-                Rectangle {
-                    height: parent.height
-                    width: parent.width * panel.p.downloadbar.fraction
-                    visible: panel.p.downloadbar.visible
-                    color: Theme.accentDark
+                ValueBar {
+                    id: downloadProgress
+                    anchors.fill: parent
+                    color: "transparent"
+                    fill: Theme.accentDark
                     opacity: 0.5
+                    visible: panel.p.downloadbar.visible
+                    fraction: panel.p.downloadbar.fraction
+                    name: qsTr("Download progress")
                 }
                 PlainLabel {
                     anchors.centerIn: parent
@@ -245,6 +267,7 @@ Rectangle {
                     color: Theme.accent
                     font.bold: true
                     visible: !panel.p.downbut.visible
+                    Accessible.name: downloadProgress.visible ? text + " " + downloadProgress.value + "%" : text
                 }
                 AppButton {
                     anchors.centerIn: parent

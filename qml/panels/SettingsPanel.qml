@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Corvane
 
 // The settings panel's contents: the three switches with their help, the
@@ -9,10 +8,10 @@ Item {
     required property SettingsModel settings
     required property ShellModel shell
 
-    Flickable {
+    ScreenFlickable {
         anchors { left: parent.left; right: parent.right; top: parent.top; bottom: footer.top; bottomMargin: Theme.gap }
         contentHeight: rows.implicitHeight
-        clip: true
+        name: qsTr("settings")
         Column {
             id: rows
             width: parent.width

@@ -45,8 +45,6 @@ Rectangle {
                 ink: chosen ? Theme.night : Theme.text
                 Accessible.checkable: true
                 Accessible.checked: chosen
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 KeyNavigation.down: choices.itemAt(index + 1)
                 KeyNavigation.up: choices.itemAt(index - 1)
                 onClicked: App.chooseSleepOption(index)

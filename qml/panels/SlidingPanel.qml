@@ -2,6 +2,7 @@ import QtQuick
 import Corvane
 
 // A panel that slides in from the right while its control is visible.
+// Tab stays inside it while it shows.
 Rectangle {
     id: panel
     required property ControlModel control
@@ -11,6 +12,8 @@ Rectangle {
     signal showStarted()
     signal shown()
     signal hideStarted()
+    // In place over the screens (not sliding).
+    readonly property bool covering: control.visible && !slide.running
     color: Theme.panel
     visible: control.visible || slide.running
     x: control.visible ? 0 : parent.width + 200
@@ -28,6 +31,7 @@ Rectangle {
     }
     Accessible.role: Accessible.Pane
     Accessible.name: heading.text
+    TabCycle { scope: panel; active: panel.control.visible }
 
     PlainLabel {
         id: heading

@@ -27,6 +27,7 @@ Rectangle {
             policy: ScrollBar.AsNeeded
             Accessible.name: qsTr("Scroll ") + view.name
         }
+        FocusInView { flickable: rows }
         delegate: ArticleListRenderer {
             width: ListView.view.width - 8
             selected: index === view.list.selectedIndex

@@ -25,6 +25,7 @@ Rectangle {
             policy: ScrollBar.AsNeeded
             Accessible.name: qsTr("Scroll downloaded podcasts")
         }
+        FocusInView { flickable: rows }
         delegate: BookmarkListRenderer {
             width: ListView.view.width - 8
             selected: index === view.list.selectedIndex

@@ -10,10 +10,10 @@ Item {
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Today")
 
-    Flickable {
+    ScreenFlickable {
         anchors.fill: parent
         contentHeight: column.implicitHeight + 2 * Theme.gap
-        clip: true
+        name: qsTr("today")
         Column {
             id: column
             x: Theme.gap
@@ -29,12 +29,16 @@ Item {
                 color: Theme.raised
                 clip: true
                 // The today download fills the title box from below as it progresses.
-                Rectangle {
-                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                    height: parent.height * Math.min(1, Math.max(0, screen.today.todaydownloadbar.fraction))
-                    visible: screen.today.todaydownloadbar.visible
-                    color: Theme.accentDark
+                ValueBar {
+                    id: todayProgress
+                    anchors.fill: parent
+                    vertical: true
+                    color: "transparent"
+                    fill: Theme.accentDark
                     opacity: 0.45
+                    visible: screen.today.todaydownloadbar.visible
+                    fraction: screen.today.todaydownloadbar.fraction
+                    name: qsTr("Download progress")
                 }
                 Row {
                     id: titleRow
@@ -67,6 +71,16 @@ Item {
                 }
             }
 
+            NoticeCard {
+                width: parent.width
+                notice: screen.today.todayNotice
+                AppButton {
+                    text: qsTr("Retry")
+                    Accessible.name: qsTr("Retry loading today's programme")
+                    onClicked: App.retryToday()
+                }
+            }
+
             Row {
                 spacing: Theme.gap
                 AppButton {
@@ -94,6 +108,7 @@ Item {
                     color: Theme.muted
                     font.pixelSize: Theme.size(screen.fonts.DownloadFont, 13)
                     font.bold: true
+                    Accessible.name: todayProgress.visible ? text + " " + todayProgress.value + "%" : text
                 }
             }
 

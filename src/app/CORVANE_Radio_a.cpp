@@ -24,6 +24,9 @@ CORVANE_Radio_a::CORVANE_Radio_a(Platform& platform, Config config, QObject* par
 {
     m_player = new SoundPlayer(SoundPlayer::Services{platform.clock, platform.audioSources, platform.audioOutput, platform.screen, platform.stretchers},
                                *this, this);
+    m_playerNotices = std::make_unique<PlayerNotices>(
+        PlayerNotices::Watched{platform.clock, *m_player, platform.audioOutput, *m_shell->playerview()},
+        *m_playerPanel->stallNotice(), *m_playerPanel->soundNotice());
     m_catalogue->bookmarkList()->setRoles(bookmarkListRoles());
     buildScreenTable();
     m_datamanager->addEventListener(Events::bookmarksRead, this, &CORVANE_Radio_a::enableDownloadedTab);

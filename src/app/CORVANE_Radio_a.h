@@ -15,6 +15,7 @@
 #include "controls/TodayControls.h"
 #include "episodes/EpisodeState.h"
 #include "player/PlayerChapters.h"
+#include "player/PlayerNotices.h"
 #include "player/PlayerSpeed.h"
 #include "player/SleepTimer.h"
 #include "player/SoundPlayer.h"
@@ -27,6 +28,7 @@
 #include <memory>
 
 struct Platform;
+enum class HttpFailureKind;
 class Timer;
 class XmlNode;
 class datamanager;
@@ -194,6 +196,8 @@ public:
     // The jump button of a chapter row; index is the row's place in mdGrid2.
     Q_INVOKABLE void playChapter(int index) { m_chapters.jumpToRow(*m_player, index); }
     Q_INVOKABLE void shiftSleepView() { m_sleep.shiftSleepView(); }
+    // The stall notice's retry (player/stalledStream.cpp).
+    Q_INVOKABLE void retryStream();
 
     // The sleep timer (player/SleepTimer.cpp).
     // An option button of the sleep view, by its place in the view.
@@ -207,6 +211,8 @@ public:
     Q_INVOKABLE void loadToday();
     Q_INVOKABLE void playToday();
     Q_INVOKABLE void pressPlayToday();
+    // The today screen's retry after its feed failed.
+    Q_INVOKABLE void retryToday();
     void requestPlay(const XmlNode& item);
     void requestDownload(const XmlNode& item);
     void requestLocalPlay(const BookmarkRow& row);
@@ -307,6 +313,7 @@ private:
     void setScreenMode(bool connected);
     void setSpeedRating();
     void requestToday();
+    void showTodayFailure(HttpFailureKind kind);
     // Dismissing it does nothing further.
     void showFailure(const QString& title, const QString& message, const QString& button = QStringLiteral("OK"))
     {
@@ -366,6 +373,7 @@ private:
     EpisodeState m_episodes;
     DownloadState m_downloads;
     SoundPlayer* m_player = nullptr;
+    std::unique_ptr<PlayerNotices> m_playerNotices;
     std::unique_ptr<datamanager> m_datamanager;
     std::unique_ptr<downloadmanager> m_downloadmanager;
     std::unique_ptr<Timer> m_splashTimer;

@@ -4,6 +4,7 @@
 #include "controls/Button.h"
 #include "controls/ImageControl.h"
 #include "controls/ListControl.h"
+#include "controls/NoticeControl.h"
 
 // The player panel around the sound player: the episode's texts and icon,
 // the total time (the elapsed time is the player's own), the position bar, the row of panel buttons, the chapter and sleep views and
@@ -37,6 +38,10 @@ class PlayerPanelControls : public QObject
     CORVANE_CONTROL(Button, downbut);
     CORVANE_CONTROL(Label, dlabel);
     CORVANE_CONTROL(BarControl, downloadbar);
+    // A stream that stopped arriving while it loads, with its way out (close or retry).
+    CORVANE_CONTROL(NoticeControl, stallNotice);
+    // The sound goes nowhere: no output device, or it would not open.
+    CORVANE_CONTROL(NoticeControl, soundNotice);
 
 public:
     explicit PlayerPanelControls(QObject* parent = nullptr) : QObject(parent)

@@ -2,6 +2,7 @@
 
 #include "controls/BarControl.h"
 #include "controls/Button.h"
+#include "controls/NoticeControl.h"
 
 // The today screen: today's title and description, the play button with its
 // highlight, and the today download control.
@@ -16,6 +17,8 @@ class TodayControls : public QObject
     CORVANE_CONTROL(Label, tdlabel);
     CORVANE_CONTROL(Control, tdownloadbar);
     CORVANE_CONTROL(BarControl, todaydownloadbar);
+    // Today's feed could not be had and there is nothing to show instead; the view offers a retry.
+    CORVANE_CONTROL(NoticeControl, todayNotice);
 
 public:
     explicit TodayControls(QObject* parent = nullptr) : QObject(parent)

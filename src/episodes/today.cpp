@@ -8,14 +8,56 @@
 #include "platform/XmlNode.h"
 #include "storage/downloadmanager.h"
 
+namespace {
+
+// What the today screen says when the feed could not be had.
+QString todayFailureText(HttpFailureKind kind)
+{
+    switch (kind) {
+    case HttpFailureKind::Network:
+        return QStringLiteral("The feed server could not be reached.");
+    case HttpFailureKind::HttpStatus:
+        return QStringLiteral("The feed server answered with an error.");
+    case HttpFailureKind::Timeout:
+        return QStringLiteral("The feed server did not answer in time.");
+    case HttpFailureKind::TooLarge:
+    case HttpFailureKind::BadDocument:
+        return QStringLiteral("The feed server sent something that is not a programme feed.");
+    case HttpFailureKind::UnsupportedUrl:
+    case HttpFailureKind::Insecure:
+        break;
+    }
+    return QStringLiteral("The feed server's address cannot be used.");
+}
+
+} // namespace
+
 void CORVANE_Radio_a::requestToday()
 {
+    m_today->todayNotice()->hide();
     m_platform.http.get(
         m_config.feedUrl(m_config.todayFeed), [this](const XmlNode& root) { todayHandler(root); },
-        [this](const HttpFailure&) {
+        [this](const HttpFailure& failure) {
             // A failed feed must not leave the tabs blocked; the screen keeps what it showed.
             endBusy();
+            showTodayFailure(failure.kind);
         });
+}
+
+void CORVANE_Radio_a::showTodayFailure(HttpFailureKind kind)
+{
+    // A screen that shows today's programme keeps it; an empty one says what failed.
+    if (!m_episodes.todayPodcast)
+        m_today->todayNotice()->tell(QStringLiteral("Today's programme could not be loaded"), todayFailureText(kind));
+}
+
+void CORVANE_Radio_a::retryToday()
+{
+    if (m_state.isBusy || m_downloads.isDownloading)
+        return;
+    m_state.isBusy = true;
+    m_shell->throbber()->show();
+    requestToday();
 }
 
 void CORVANE_Radio_a::todayHandler(const XmlNode& answer)
@@ -23,6 +65,7 @@ void CORVANE_Radio_a::todayHandler(const XmlNode& answer)
     const XmlNode channel = answer.child(u"channel");
     if (answer.name() != QStringLiteral("rss") || channel.isNull()) {
         endBusy();
+        showTodayFailure(HttpFailureKind::BadDocument);
         return;
     }
     m_shell->footer()->setText(copyrightLine());

@@ -33,6 +33,9 @@ public:
     // Starts a channel that pulls frames until the handler reports the end;
     // `onEnd` runs later on the event thread, once the last frame has been heard.
     [[nodiscard]] virtual std::unique_ptr<AudioChannel> start(AudioPullHandler pull, std::function<void()> onEnd) = 0;
+    // False while what plays cannot be heard: there is no sound device, or it
+    // would not open. The channels still run at real-time pace.
+    [[nodiscard]] virtual bool audible() const = 0;
 };
 
 // Every output plays through this: decoded sound may overshoot full scale.

@@ -28,6 +28,10 @@ public:
     {
         return std::make_unique<Channel>(*this, std::move(pull), std::move(onEnd));
     }
+    [[nodiscard]] bool audible() const override { return m_audible; }
+
+protected:
+    void setAudible(bool audible) { m_audible = audible; }
 
 private:
     class Channel final : public AudioChannel
@@ -126,4 +130,5 @@ private:
     Clock& m_clock;
     RequestSizes m_sizes;
     Consumer m_consumer;
+    bool m_audible = true;
 };

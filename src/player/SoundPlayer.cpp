@@ -230,6 +230,7 @@ void SoundPlayer::showLoaded()
     m_controls->stat()->setText(QStringLiteral("The slider and buttons control playback."));
     m_controls->bar()->setFraction(0);
     m_controls->bar()->hide();
+    m_controls->slide()->setMaximum(std::ceil(decodedLengthMs() / 1000.0)); // the range is the truth before the first tick
     m_controls->slide()->setEnabled(true);
     m_controls->slide()->show();
     m_controls->playerline()->show();

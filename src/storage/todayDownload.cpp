@@ -11,6 +11,28 @@
 
 #include <cmath>
 
+namespace {
+
+// What a failed download tells the user, by why it failed.
+QString downloadFailureText(std::optional<DownloadErrorReason> reason)
+{
+    switch (reason.value_or(DownloadErrorReason::Address)) {
+    case DownloadErrorReason::Connection:
+        return QStringLiteral("The server could not be reached, or the connection ended before the episode had arrived. "
+                              "Please try again later.");
+    case DownloadErrorReason::Server:
+        return QStringLiteral("The server did not send the episode's audio. Please try again later.");
+    case DownloadErrorReason::Storage:
+        return QStringLiteral("The episode could not be saved on this device.");
+    case DownloadErrorReason::UnsafeGuid:
+    case DownloadErrorReason::Address:
+        break;
+    }
+    return QStringLiteral("This episode can not be downloaded.");
+}
+
+} // namespace
+
 bool CORVANE_Radio_a::refuseForLowSpace()
 {
     if (hasRoomForDownload())
@@ -153,6 +175,7 @@ void CORVANE_Radio_a::endFailedDownload()
         endPlayerDownload();
     else
         endTodayDownload(); // also the auto download, which runs with the state clear
+    showFailure(QStringLiteral("Download Failed!"), downloadFailureText(m_downloadmanager->lasterror()));
 }
 
 void CORVANE_Radio_a::endTodayDownload()

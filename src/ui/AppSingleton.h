@@ -5,6 +5,7 @@
 #include "controls/Button.h"
 #include "controls/ImageControl.h"
 #include "controls/ListControl.h"
+#include "controls/NoticeControl.h"
 #include "controls/RowModel.h"
 #include "controls/SliderControl.h"
 #include "controls/TabButtons.h"
@@ -70,6 +71,7 @@ CORVANE_QML_CONTROL(ToggleControl, ToggleModel);
 CORVANE_QML_CONTROL(ListControl, ListControlModel);
 CORVANE_QML_CONTROL(RowModel, RowListModel);
 CORVANE_QML_CONTROL(BarControl, BarModel);
+CORVANE_QML_CONTROL(NoticeControl, NoticeModel);
 CORVANE_QML_CONTROL(TabButton, TabModel);
 CORVANE_QML_CONTROL(DownloadedButton, DownloadedTabModel);
 CORVANE_QML_CONTROL(SettingsButton, SettingsTabModel);

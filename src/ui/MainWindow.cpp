@@ -2,6 +2,8 @@
 
 #include "FeedPictureProvider.h"
 #include "TabAccessible.h"
+#include "ValueBarAccessible.h"
+#include "WindowPlacement.h"
 #include "app/CORVANE_Radio_a.h"
 #include "desktop/MprisService.h"
 #include "episodes/ProgrammeIcon.h"
@@ -21,12 +23,14 @@ QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, CORVANE_Radio_a& app
     // Before the window exists, so that the desktop matches it to its desktop file.
     QGuiApplication::setDesktopFileName(QStringLiteral(CORVANE_APP_ID));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/corvane/" CORVANE_APP_ID ".svg")));
+    installValueBarAccessibility();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(feedPictureProvider, new FeedPictureProvider(app.platform().http, engine));
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Main.qml")));
     auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     if (!window)
         return nullptr;
+    WindowPlacement::follow(*window, app.platform().storage);
     if (screen) {
         const auto follow = [window, screen] { screen->setWindowSize(window->size()); };
         follow();

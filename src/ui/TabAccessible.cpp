@@ -1,3 +1,4 @@
+#include "ItemAccessible.h"
 #include "TabAccessible.h"
 
 #include "controls/TabButton.h"
@@ -26,14 +27,7 @@ public:
         QObject::connect(tab, &TabButton::modeChanged, item, announce);
     }
 
-    [[nodiscard]] QAccessibleInterface* parent() const override
-    {
-        for (QQuickItem* up = m_item ? m_item->parentItem() : nullptr; up; up = up->parentItem()) {
-            if (QAccessibleInterface* found = QAccessible::queryAccessibleInterface(up))
-                return found;
-        }
-        return m_item && m_item->window() ? QAccessible::queryAccessibleInterface(m_item->window()) : nullptr;
-    }
+    [[nodiscard]] QAccessibleInterface* parent() const override { return ItemAccessible::parentOf(m_item); }
     [[nodiscard]] QAccessibleInterface* child(int) const override { return nullptr; }
     [[nodiscard]] int childCount() const override { return 0; }
     [[nodiscard]] int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -43,19 +37,13 @@ public:
     {
         return t == QAccessible::Name && m_tab ? m_tab->myprompt() : QString();
     }
-    [[nodiscard]] QRect rect() const override
-    {
-        if (!m_item || !m_item->window())
-            return {};
-        const QRectF scene = m_item->mapRectToScene(QRectF(0, 0, m_item->width(), m_item->height()));
-        return QRect(m_item->window()->mapToGlobal(scene.topLeft().toPoint()), scene.size().toSize());
-    }
+    [[nodiscard]] QRect rect() const override { return ItemAccessible::screenRect(m_item); }
     [[nodiscard]] QAccessible::State state() const override
     {
         QAccessible::State s;
         if (!m_item || !m_tab)
             return s;
-        s.invisible = !m_item->isVisible() || !m_item->window() || !m_item->window()->isVisible();
+        s.invisible = ItemAccessible::hidden(m_item);
         s.disabled = !m_tab->enabled();
         s.focusable = m_tab->enabled();
         s.focused = m_item->hasActiveFocus();

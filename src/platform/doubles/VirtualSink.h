@@ -24,6 +24,8 @@ public:
     [[nodiscard]] const std::vector<float>& recorded() const { return m_recorded; }
     [[nodiscard]] qint64 framesConsumed() const { return m_consumed; }
     [[nodiscard]] int channelsStarted() const { return m_channelsStarted; }
+    // A machine without a sound device, or whose device would not open.
+    using AudioPacedOutput::setAudible;
 
 private:
     [[nodiscard]] qint64 nextRequestSize();

@@ -66,8 +66,9 @@ QAudioFormat qtAudioFormat()
     return format;
 }
 
-QtAudioChannel::QtAudioChannel(const QAudioDevice& device, AudioPullHandler pull, std::function<void()> onEnd)
-    : m_device(new QtAudioPullDevice(std::move(pull), this)), m_onEnd(std::move(onEnd))
+QtAudioChannel::QtAudioChannel(const QAudioDevice& device, AudioPullHandler pull, std::function<void()> onEnd,
+                               std::function<void()> onRefused)
+    : m_device(new QtAudioPullDevice(std::move(pull), this)), m_onEnd(std::move(onEnd)), m_onRefused(std::move(onRefused))
 {
     m_sink = new QAudioSink(device, qtAudioFormat(), this);
     connect(m_sink, &QAudioSink::stateChanged, this, &QtAudioChannel::onStateChanged);
@@ -75,6 +76,13 @@ QtAudioChannel::QtAudioChannel(const QAudioDevice& device, AudioPullHandler pull
     m_endCheck->setInterval(kEndCheckIntervalMs);
     connect(m_endCheck, &QTimer::timeout, this, &QtAudioChannel::checkEnd);
     m_sink->start(m_device);
+    reportRefusal();
+}
+
+void QtAudioChannel::reportRefusal()
+{
+    if (m_sink->error() == QAudio::OpenError && m_onRefused)
+        m_onRefused();
 }
 
 QtAudioChannel::~QtAudioChannel()
@@ -115,6 +123,7 @@ int QtAudioChannel::underruns() const
 void QtAudioChannel::onStateChanged()
 {
     qCDebug(lcAudio) << "sink" << m_sink->state() << m_sink->error();
+    reportRefusal();
     // Idle after the last frame: the device has been given everything; it
     // may still be playing what its buffer holds.
     if (m_sink->state() != QAudio::IdleState || !m_device->ended() || m_endCheck->isActive())

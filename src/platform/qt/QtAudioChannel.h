@@ -20,7 +20,9 @@ class QtAudioChannel final : public QObject, public AudioChannel
 {
     Q_OBJECT
 public:
-    QtAudioChannel(const QAudioDevice& device, AudioPullHandler pull, std::function<void()> onEnd);
+    // `onRefused` runs when the device will not open for the sink.
+    QtAudioChannel(const QAudioDevice& device, AudioPullHandler pull, std::function<void()> onEnd,
+                   std::function<void()> onRefused);
     ~QtAudioChannel() override;
 
     void stop() override;
@@ -29,6 +31,8 @@ public:
 
 private:
     void onStateChanged();
+    // A sink whose device would not open plays nothing: the output says so.
+    void reportRefusal();
     void checkEnd();
     // What the device reports as played, which may lag what it was given.
     [[nodiscard]] Frames played() const;
@@ -43,6 +47,7 @@ private:
     QTimer* m_endCheck = nullptr;
     QDeadlineTimer m_endDeadline;
     std::function<void()> m_onEnd;
+    std::function<void()> m_onRefused;
     bool m_stopped = false;
     Frames m_stoppedAt;
 };

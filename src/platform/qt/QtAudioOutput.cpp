@@ -13,7 +13,7 @@ QtAudioOutput::~QtAudioOutput() = default;
 
 std::unique_ptr<AudioChannel> QtAudioOutput::start(AudioPullHandler pull, std::function<void()> onEnd)
 {
-    return std::make_unique<QtAudioChannel>(*m_device, std::move(pull), std::move(onEnd));
+    return std::make_unique<QtAudioChannel>(*m_device, std::move(pull), std::move(onEnd), [this] { m_refused = true; });
 }
 
 std::unique_ptr<AudioOutput> createSystemAudioOutput(Clock& clock)

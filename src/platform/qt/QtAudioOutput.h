@@ -13,9 +13,12 @@ public:
     ~QtAudioOutput() override;
 
     [[nodiscard]] std::unique_ptr<AudioChannel> start(AudioPullHandler pull, std::function<void()> onEnd) override;
+    // Until a channel's sink fails to open the device.
+    [[nodiscard]] bool audible() const override { return !m_refused; }
 
 private:
     std::unique_ptr<QAudioDevice> m_device;
+    bool m_refused = false;
 };
 
 // The output the app plays through: the default sound device, or, where

@@ -1,6 +1,8 @@
 """What a screen reader does with the app over AT-SPI: find it on the
 accessibility bus, find its accessibles by role and name, press them."""
 
+import os
+import re
 import subprocess
 import time
 
@@ -67,3 +69,76 @@ def start_app(command, env, output=None):
             return process
         time.sleep(1)
     raise AssertionError("the app did not start on the X server")
+
+
+def start_keyring(home):
+    """A fresh gnome-keyring in `home`, created and unlocked with a password
+    nobody has to type; gives the environment that reaches it."""
+    env = dict(os.environ, HOME=home, XDG_DATA_HOME=os.path.join(home, "data"), XDG_RUNTIME_DIR=os.path.join(home, "run"))
+    os.makedirs(env["XDG_DATA_HOME"], exist_ok=True)
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+    out = subprocess.run(["gnome-keyring-daemon", "--unlock", "--components=secrets"], input=b"keyring-pw",
+                         env=env, capture_output=True, check=True, timeout=30).stdout.decode()
+    for line in out.splitlines():
+        if "=" in line:
+            key, value = line.split("=", 1)
+            env[key] = value
+    return env
+
+
+def stop_keyring(env):
+    if "GNOME_KEYRING_PID" in env:
+        os.kill(int(env["GNOME_KEYRING_PID"]), 15)
+
+
+def click(node):
+    ext = node.get_extents(Atspi.CoordType.SCREEN)
+    subprocess.run(["xdotool", "mousemove", str(ext.x + ext.width // 2), str(ext.y + ext.height // 2), "click", "1"],
+                   check=True)
+
+
+def type_into(node, text):
+    click(node)
+    subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
+
+
+def password_field(dialog):
+    return next((n for n in walk(dialog) if n.get_role() == Atspi.Role.PASSWORD_TEXT), None)
+
+
+def walk(node):
+    try:
+        yield node
+        for i in range(node.get_child_count()):
+            child = node.get_child_at_index(i)
+            if child is not None:
+                yield from walk(child)
+    except Exception:  # the tree changes while a dialog closes
+        return
+
+
+def log_in(app, name, password):
+    """A first start asks for the login: give it through the real dialog and
+    wait until the login panel has gone."""
+    dialog = wait_for("the login dialog", lambda: find(app, Atspi.Role.DIALOG, "CORVANE Radio Login"))
+    type_into(wait_for("the login name field", lambda: find(dialog, Atspi.Role.TEXT, "Your email address")), name)
+    type_into(wait_for("the password field", lambda: password_field(dialog)), password)
+    press(wait_for("LOGIN", lambda: find(dialog, Atspi.Role.PUSH_BUTTON, "LOGIN")))
+    wait_for("the login panel to close", lambda: None if find(app, Atspi.Role.PANEL, "Member login") else True)
+
+
+def start_publisher(binary, data, settings, *options):
+    """The demo publisher on free loopback ports; gives it with its feed and member addresses."""
+    process = subprocess.Popen([binary, "--port", "0", "--member-port", "0", "--data", data, "--settings", settings,
+                                *options], stdout=subprocess.PIPE, text=True)
+    feed = re.search(r"http://\S+", process.stdout.readline()).group(0)
+    member = re.search(r"http://\S+", process.stdout.readline()).group(0)
+    return process, feed, member
+
+
+def stop(process):
+    process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()

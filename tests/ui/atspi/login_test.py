@@ -5,27 +5,16 @@ the password away, and the password ends up nowhere but in the keyring."""
 
 import os
 import pathlib
-import re
 import subprocess
 import sys
 import tempfile
 import time
 
-from atspi_app import Atspi, GLib, app_of, find, press, start_app, wait_for
+from atspi_app import (Atspi, GLib, app_of, click, find, password_field, press, start_app, start_keyring, start_publisher,
+                       stop, stop_keyring, wait_for, walk)
 
 NAME = "listener@corvane.example"
 PASSWORD = "daybreak-listener-7"  # the first demo member of publisher.ini
-
-
-def walk(node):
-    try:
-        yield node
-        for i in range(node.get_child_count()):
-            child = node.get_child_at_index(i)
-            if child is not None:
-                yield from walk(child)
-    except Exception:  # the tree changes while the dialog closes
-        return
 
 
 def readable(node):
@@ -35,42 +24,6 @@ def readable(node):
     if text is not None:
         texts.append(text.get_text(0, -1) or "")
     return texts
-
-
-def start_keyring(home):
-    env = dict(os.environ, HOME=home, XDG_DATA_HOME=os.path.join(home, "data"), XDG_RUNTIME_DIR=os.path.join(home, "run"))
-    os.makedirs(env["XDG_DATA_HOME"], exist_ok=True)
-    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
-    # A fresh keyring, created and unlocked with a password nobody has to type.
-    out = subprocess.run(["gnome-keyring-daemon", "--unlock", "--components=secrets"], input=b"keyring-pw",
-                         env=env, capture_output=True, check=True, timeout=30).stdout.decode()
-    for line in out.splitlines():
-        if "=" in line:
-            key, value = line.split("=", 1)
-            env[key] = value
-    return env
-
-
-def start_publisher(binary, data, settings, log):
-    process = subprocess.Popen([binary, "--port", "0", "--member-port", "0", "--data", data, "--settings", settings,
-                                "--log", log], stdout=subprocess.PIPE, text=True)
-    feed = re.search(r"http://\S+", process.stdout.readline()).group(0)
-    member = re.search(r"http://\S+", process.stdout.readline()).group(0)
-    return process, feed, member
-
-
-def stop(process):
-    process.terminate()
-    try:
-        process.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        process.kill()
-
-
-def click(node):
-    ext = node.get_extents(Atspi.CoordType.SCREEN)
-    subprocess.run(["xdotool", "mousemove", str(ext.x + ext.width // 2), str(ext.y + ext.height // 2), "click", "1"],
-                   check=True)
 
 
 def main(app_binary, publisher_binary, maker_binary, data, settings):
@@ -83,7 +36,7 @@ def main(app_binary, publisher_binary, maker_binary, data, settings):
     log = os.path.join(work, "requests.log")
     storage = os.path.join(work, "storage")
     output = os.path.join(work, "app-output.txt")
-    publisher, feed, member = start_publisher(publisher_binary, data, settings, log)
+    publisher, feed, member = start_publisher(publisher_binary, data, settings, "--log", log)
     processes = [publisher]
     try:
         with open(output, "w") as out:
@@ -93,7 +46,7 @@ def main(app_binary, publisher_binary, maker_binary, data, settings):
         app = wait_for("the app on the accessibility bus", lambda: app_of(app_process.pid))
         dialog = wait_for("the login dialog", lambda: find(app, Atspi.Role.DIALOG, "CORVANE Radio Login"))
         # Qt 6.4 hands a password text no name over AT-SPI; the placeholder is no secret anyway.
-        field = wait_for("the password field", lambda: next((n for n in walk(dialog) if n.get_role() == Atspi.Role.PASSWORD_TEXT), None))
+        field = wait_for("the password field", lambda: password_field(dialog))
         assert not [n for n in walk(dialog) if n.get_role() == Atspi.Role.TEXT and n.get_name() != "Your email address"], \
             "no plain text field stands for the password"
 
@@ -151,8 +104,7 @@ def main(app_binary, publisher_binary, maker_binary, data, settings):
     finally:
         for process in processes:
             stop(process)
-        if "GNOME_KEYRING_PID" in env:
-            os.kill(int(env["GNOME_KEYRING_PID"]), 15)
+        stop_keyring(env)
 
 
 if __name__ == "__main__":

@@ -50,15 +50,16 @@ public:
         clock.runPending();
     }
 
-    // Answers the last request for today's feed with today's episode.
-    void answerToday(const FeedItemSpec& item = {})
+    // The last request for today's feed; 0 when none went out.
+    [[nodiscard]] auto todayRequestId() const
     {
         const auto& requests = fakes.http.requests();
         const auto today = std::find_if(requests.rbegin(), requests.rend(),
                                         [](const auto& r) { return r.url.path() == Config{}.todayFeed; });
-        ASSERT_NE(today, requests.rend());
-        ASSERT_TRUE(fakes.http.answer(today->id, todayFeedXml(item)));
+        return today == requests.rend() ? decltype(today->id){} : today->id;
     }
+    // Answers the last request for today's feed with today's episode.
+    void answerToday(const FeedItemSpec& item = {}) { ASSERT_TRUE(fakes.http.answer(todayRequestId(), todayFeedXml(item))); }
     void endSplash() { clock.advance(4000); }
     // Opens today's ten-minute episode in the player, loaded in full.
     void openToday()

@@ -1,0 +1,97 @@
+#include "ItemAccessible.h"
+#include "ValueBarAccessible.h"
+
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QMetaProperty>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace {
+
+// Tells a screen reader when the bar's value changes.
+class ValueAnnouncer final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ValueAnnouncer(QQuickItem* item) : QObject(item), m_item(item) {}
+    Q_SLOT void announce()
+    {
+        QAccessibleValueChangeEvent event(m_item, m_item->property("value"));
+        QAccessible::updateAccessibility(&event);
+    }
+
+private:
+    QQuickItem* m_item;
+};
+
+class ValueBarAccessible final : public QAccessibleObject, public QAccessibleValueInterface
+{
+public:
+    explicit ValueBarAccessible(QQuickItem* item) : QAccessibleObject(item), m_item(item)
+    {
+        const QMetaProperty value = item->metaObject()->property(item->metaObject()->indexOfProperty("value"));
+        auto* announcer = new ValueAnnouncer(item);
+        if (value.hasNotifySignal())
+            QMetaObject::connect(item, value.notifySignalIndex(), announcer,
+                                 announcer->metaObject()->indexOfSlot("announce()"));
+    }
+
+    [[nodiscard]] QAccessibleInterface* parent() const override { return ItemAccessible::parentOf(m_item); }
+    [[nodiscard]] QAccessibleInterface* child(int) const override { return nullptr; }
+    [[nodiscard]] int childCount() const override { return 0; }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    [[nodiscard]] QWindow* window() const override { return m_item ? m_item->window() : nullptr; }
+    [[nodiscard]] QAccessible::Role role() const override { return QAccessible::ProgressBar; }
+    [[nodiscard]] QString text(QAccessible::Text t) const override
+    {
+        if (!m_item)
+            return {};
+        if (t == QAccessible::Name)
+            return m_item->property("name").toString();
+        if (t == QAccessible::Value)
+            return QString::number(m_item->property("value").toInt()) + u'%';
+        return {};
+    }
+    [[nodiscard]] QRect rect() const override { return ItemAccessible::screenRect(m_item); }
+    [[nodiscard]] QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.readOnly = true;
+        s.invisible = ItemAccessible::hidden(m_item);
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ValueInterface ? static_cast<QAccessibleValueInterface*>(this) : nullptr;
+    }
+
+    [[nodiscard]] QVariant currentValue() const override { return m_item ? m_item->property("value") : QVariant(); }
+    void setCurrentValue(const QVariant&) override {} // a bar shows progress; nobody sets it
+    [[nodiscard]] QVariant maximumValue() const override { return 100; }
+    [[nodiscard]] QVariant minimumValue() const override { return 0; }
+    [[nodiscard]] QVariant minimumStepSize() const override { return 1; }
+
+private:
+    QPointer<QQuickItem> m_item;
+};
+
+QAccessibleInterface* valueBarFactory(const QString&, QObject* object)
+{
+    auto* item = qobject_cast<QQuickItem*>(object);
+    return item && item->property("valueBar").toBool() ? new ValueBarAccessible(item) : nullptr;
+}
+
+} // namespace
+
+void installValueBarAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&valueBarFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+#include "ValueBarAccessible.moc"

@@ -1,0 +1,79 @@
+"""What a screen reader hears of the app's values over AT-SPI: clean text,
+the slider's true range, the bars' values, download progress with its
+percentage, and no screen under a panel read as showing."""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+from atspi_app import Atspi, app_of, find, log_in, press, start_app, start_keyring, start_publisher, stop, stop_keyring, wait_for
+
+# Slow enough to watch a download progress, fast enough for a short test.
+RATE_BYTES_PER_S = "8000"
+
+
+def labels(node, found=None):
+    found = [] if found is None else found
+    try:
+        if node.get_role() == Atspi.Role.LABEL and node.get_name():
+            found.append(node.get_name())
+        for i in range(node.get_child_count()):
+            child = node.get_child_at_index(i)
+            if child is not None:
+                labels(child, found)
+    except Exception:  # the tree changed under us
+        pass
+    return found
+
+
+def main(binary, publisher_binary, maker, data, settings):
+    subprocess.run([maker, "--demo", "--test", "--out", data], check=True, stdout=subprocess.DEVNULL)
+    publisher, feed, member = start_publisher(publisher_binary, data, settings, "--rate", RATE_BYTES_PER_S)
+    storage = tempfile.mkdtemp(prefix="corvane-atspi-")
+    env = start_keyring(os.path.join(storage, "home"))
+    env.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    app_process = start_app([binary, "--storage", storage, "--feed-server", feed, "--member-server", member,
+                             "--quit-after", "90000"], env)
+    try:
+        app = wait_for("the app on the accessibility bus", lambda: app_of(app_process.pid))
+        wait_for("the splash to go", lambda: None if find(app, Atspi.Role.PANEL, "CORVANE Radio is starting") else True)
+        log_in(app, "listener@corvane.example", "daybreak-listener-7")  # the first demo member of publisher.ini
+        play = wait_for("today's play button", lambda: find(app, Atspi.Role.PUSH_BUTTON, "Play today's episode"))
+
+        texts = labels(app)
+        marked = [t for t in texts if re.search(r"<[a-z/]|&[a-z]+;", t)]
+        assert not marked, f"markup read out: {marked}"
+        assert any(len(t) > 60 for t in texts), f"no description read: {texts}"
+
+        settings_tab = find(app, Atspi.Role.PAGE_TAB, "Settings")
+        press(settings_tab)
+        wait_for("the settings panel", lambda: find(app, Atspi.Role.PANEL, "Settings"))
+        wait_for("today's screen to be covered",
+                 lambda: None if find(app, Atspi.Role.PUSH_BUTTON, "Play today's episode") else True)
+        press(settings_tab)
+        play = wait_for("today's play button again", lambda: find(app, Atspi.Role.PUSH_BUTTON, "Play today's episode"))
+
+        press(play)
+        press(wait_for("the download button", lambda: find(app, Atspi.Role.PUSH_BUTTON, "Download this episode")))
+        wait_for("download progress with its percentage",
+                 lambda: next((t for t in labels(app) if re.fullmatch(r"DOWNLOADING \d+%", t)), None))
+        bar = find(app, Atspi.Role.PROGRESS_BAR, "Download progress")
+        assert bar is not None, "the download bar is not readable"
+        assert bar.get_maximum_value() == 100, bar.get_maximum_value()
+
+        slider = wait_for("the position slider", lambda: find(app, Atspi.Role.SLIDER, "Position"))
+        assert 1 <= slider.get_maximum_value() <= 3600, f"slider maximum {slider.get_maximum_value()}"
+        played = find(app, Atspi.Role.PROGRESS_BAR, "Played")
+        assert played is not None and played.get_maximum_value() == 100, "the played bar has no range"
+        assert 0 <= played.get_current_value() <= 100
+        print("1 passed, 0 failed")
+    finally:
+        stop(app_process)
+        stop(publisher)
+        stop_keyring(env)
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:6])
