@@ -21,21 +21,6 @@ bool usableAfter(SecureStoreStatus status)
 
 } // namespace
 
-// Collects the answers of several requests and reports once, after the last.
-struct CredentialStore::Tally
-{
-    int outstanding = 0;
-    bool usable = true;
-    CredentialStore::DoneHandler done;
-
-    void count(SecureStoreStatus status)
-    {
-        usable = usable && usableAfter(status);
-        if (--outstanding == 0 && done)
-            done(usable);
-    }
-};
-
 CredentialStore::CredentialStore(SecureStore& store) : m_store(store) {}
 
 CredentialStore::~CredentialStore() = default;
@@ -67,25 +52,49 @@ void CredentialStore::write(const Credentials& credentials, const QString& subsc
                             DoneHandler done)
 {
     const QStringList values{credentials.uname, credentials.pword, subscribed, iscurrent};
-    const auto tally = clearAll(int(2 * itemKeys().size()), std::move(done));
+    auto steps = clearingSteps();
     for (qsizetype i = 0; i < itemKeys().size(); ++i)
-        m_store.write(itemKeys().at(i), values.at(i).toUtf8(), [tally](SecureStoreStatus status) { tally->count(status); });
+        steps->push_back({false, itemKeys().at(i), values.at(i).toUtf8()});
+    runSteps(std::move(steps), 0, std::move(done));
 }
 
 void CredentialStore::clear(DoneHandler done)
 {
-    clearAll(int(itemKeys().size()), std::move(done));
+    runSteps(clearingSteps(), 0, std::move(done));
 }
 
-std::shared_ptr<CredentialStore::Tally> CredentialStore::clearAll(int requests, DoneHandler done)
+std::shared_ptr<std::vector<CredentialStore::Step>> CredentialStore::clearingSteps()
 {
-    auto tally = std::make_shared<Tally>();
-    tally->outstanding = requests;
-    tally->done = [alive = std::weak_ptr<bool>(m_alive), done = std::move(done)](bool usable) {
-        if (!alive.expired() && done)
-            done(usable);
-    };
+    auto steps = std::make_shared<std::vector<Step>>();
     for (const QString& key : itemKeys())
-        m_store.remove(key, [tally](SecureStoreStatus status) { tally->count(status); });
-    return tally;
+        steps->push_back({true, key, {}});
+    return steps;
+}
+
+// One request after the other, and the first the store cannot take ends them:
+// each may make the keyring ask the user to create or unlock it, and one
+// refusal is the user's answer for all of them.
+void CredentialStore::runSteps(std::shared_ptr<std::vector<Step>> steps, std::size_t next, DoneHandler done)
+{
+    if (next == steps->size()) {
+        if (done)
+            done(true);
+        return;
+    }
+    const Step& step = steps->at(next);
+    SecureStore::DoneCallback answered = [this, alive = std::weak_ptr<bool>(m_alive), steps, next,
+                                          done = std::move(done)](SecureStoreStatus status) mutable {
+        if (alive.expired())
+            return;
+        if (!usableAfter(status)) {
+            if (done)
+                done(false);
+            return;
+        }
+        runSteps(std::move(steps), next + 1, std::move(done));
+    };
+    if (step.remove)
+        m_store.remove(step.key, std::move(answered));
+    else
+        m_store.write(step.key, step.value, std::move(answered));
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class SecureStore;
 
@@ -15,7 +17,8 @@ class SecureStore;
 //
 // Each answer also says whether the store could be used: no keyring, a locked
 // one (which refuses writes) or one that does not answer in time. The caller
-// tells the user; nothing is ever kept anywhere else.
+// tells the user; nothing is ever kept anywhere else. The requests go one at
+// a time and stop at the first the store cannot take.
 class CredentialStore
 {
 public:
@@ -36,9 +39,15 @@ public:
     void clear(DoneHandler done);
 
 private:
-    struct Tally;
-    // Removes the four items; the tally expects `requests` answers in all.
-    std::shared_ptr<Tally> clearAll(int requests, DoneHandler done);
+    // A removal (no value) or a write of one item.
+    struct Step
+    {
+        bool remove = false;
+        QString key;
+        QByteArray value;
+    };
+    [[nodiscard]] static std::shared_ptr<std::vector<Step>> clearingSteps();
+    void runSteps(std::shared_ptr<std::vector<Step>> steps, std::size_t next, DoneHandler done);
 
     SecureStore& m_store;
     // Answers that arrive after the owner has gone find it expired and do nothing.

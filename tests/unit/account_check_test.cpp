@@ -246,10 +246,13 @@ TEST_F(AccountCheckTest, ALockedKeyringSeenOnlyAtTheWriteOpensThePanelWithItsNot
     startAndRead();
     fakes.secureStore.failWith(SecureStoreStatus::Unavailable); // reads as empty, refuses writes
     enter(kName, kPassword);
+    fakes.secureStore.clearCalls();
     answer(memberPath(&Config::loginUser), accepted());
     fakes.clock.runPending();
     EXPECT_TRUE(app->shell()->loginview()->visible()) << "the notice is shown on the panel";
     EXPECT_TRUE(login().keyringNotice()->visible());
+    // Each request may make the keyring ask the user: a refusal ends them.
+    EXPECT_EQ(fakes.secureStore.calls().size(), 1u);
     app->goBack();
     EXPECT_FALSE(app->shell()->loginview()->visible()) << "an accepted member may leave it";
 
