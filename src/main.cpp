@@ -1,5 +1,6 @@
 #include "AppSingleton.h"
 #include "MainWindow.h"
+#include "SceneRenderer.h"
 #include "app/CORVANE_Radio_a.h"
 #include "app/LaunchOptions.h"
 #include "platform/Platform.h"
@@ -153,6 +154,7 @@ int main(int argc, char** argv)
     DialogSingleton::setInstance(device.dialogHost());
 
     qml_register_types_Corvane();
+    chooseSceneRenderer();
     QQmlApplicationEngine engine;
     QQuickWindow* window = loadMainWindow(engine, radio, &screen);
     if (!window)
