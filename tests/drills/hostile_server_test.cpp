@@ -1,0 +1,188 @@
+// Feeds and episode audio from a publisher that misbehaves on purpose:
+// redirects anywhere, lengths that lie, a feed that never ends or never stops.
+#include "platform/qt/QtDownloader.h"
+#include "platform/qt/QtHttpClient.h"
+#include "support/DemoPublisher.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// The client's deadline, driven faster than the app's 40 s: only it can end a drip.
+constexpr int kDeadlineMs = 1500;
+// A hang, not a speed goal: every case ends within a few seconds.
+constexpr int kMostWaitMs = 20000;
+
+QString percentEncoded(const QString& text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+// A second publisher, as another server a redirect may point at.
+DemoPublisher& otherServer()
+{
+    static DemoPublisher other;
+    return other;
+}
+
+// Where a fault's redirect leads.
+enum class Target { Nothing, FileOnThisMachine, OtherServer, Itself };
+
+QString redirectTerm(Target target, const QString& path)
+{
+    switch (target) {
+    case Target::FileOnThisMachine:
+        return QStringLiteral("redirect:") + percentEncoded(QStringLiteral("file:///etc/hostname"));
+    case Target::OtherServer:
+        return QStringLiteral("redirect:") + percentEncoded(otherServer().feedBase() + path);
+    case Target::Itself:
+        return QStringLiteral("redirect:loop");
+    case Target::Nothing:
+        break;
+    }
+    return {};
+}
+
+class HostileServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_publisher.isRunning());
+        ASSERT_TRUE(otherServer().isRunning());
+        otherServer().clearRequestLog();
+    }
+
+    [[nodiscard]] QUrl faulty(const QString& path, const QString& fault) const
+    {
+        return QUrl(m_publisher.feedBase() + path + QStringLiteral("?fault=") + fault);
+    }
+
+    [[nodiscard]] qsizetype requestsOf(const DemoPublisher& publisher, const QString& path) const
+    {
+        qsizetype count = 0;
+        for (const QString& line : publisher.requestLog())
+            count += line.contains(path) ? 1 : 0;
+        return count;
+    }
+
+    DemoPublisher m_publisher;
+};
+
+// ---- feeds
+
+struct FeedCase
+{
+    const char* name;
+    Target redirect;
+    QString fault; // used when there is no redirect
+    bool arrives;
+    std::optional<HttpFailureKind> failure; // when it must fail in this way
+};
+
+class HostileFeedTest : public HostileServerTest, public ::testing::WithParamInterface<FeedCase>
+{
+};
+
+TEST_P(HostileFeedTest, FailsInTimeOrArrivesWhole)
+{
+    const FeedCase& c = GetParam();
+    const QString path = QStringLiteral("/RSS/radio/podcast/today");
+    const QString fault = c.redirect == Target::Nothing ? c.fault : redirectTerm(c.redirect, path);
+    QtHttpClient client(HttpClientSettings{.deadlineMs = kDeadlineMs});
+    std::optional<XmlNode> answer;
+    std::optional<HttpFailure> failure;
+    QElapsedTimer clock;
+    clock.start();
+    client.get(faulty(path, fault), [&](const XmlNode& root) { answer = root; },
+               [&](const HttpFailure& f) { failure = f; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer || failure; }, kMostWaitMs)) << "the request ends";
+    if (!c.arrives) {
+        ASSERT_TRUE(failure.has_value());
+        if (c.failure) {
+            EXPECT_EQ(failure->kind, *c.failure);
+        }
+    } else {
+        ASSERT_TRUE(answer.has_value()) << (failure ? int(failure->kind) : -1);
+        EXPECT_EQ(answer->child(u"channel").child(u"title").text(), QStringLiteral("Daybreak Dispatch"));
+        EXPECT_EQ(requestsOf(otherServer(), path), 1) << "the other server answered";
+    }
+    if (c.redirect == Target::Itself) {
+        EXPECT_LE(requestsOf(m_publisher, path), 60) << "a redirect loop ends";
+    }
+    EXPECT_LT(clock.elapsed(), kDeadlineMs + 5000) << "no request outlives its deadline by much";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, HostileFeedTest,
+    ::testing::Values(
+        // Qt refuses to leave http(s) and reports the redirect's own status.
+        FeedCase{"RedirectToAFile", Target::FileOnThisMachine, {}, false, HttpFailureKind::HttpStatus},
+        FeedCase{"RedirectToAnotherServer", Target::OtherServer, {}, true, std::nullopt},
+        // Ended by Qt's redirect limit or the deadline, whichever comes first.
+        FeedCase{"RedirectLoop", Target::Itself, {}, false, std::nullopt},
+        FeedCase{"DripOneByteASecond", Target::Nothing, QStringLiteral("rate:1"), false, HttpFailureKind::Timeout},
+        FeedCase{"FiftyMegabytes", Target::Nothing, QStringLiteral("pad:52428800"), false, HttpFailureKind::TooLarge},
+        FeedCase{"FiftyMegabytesWithoutLength", Target::Nothing, QStringLiteral("pad:52428800,chunked"), false,
+                 HttpFailureKind::TooLarge}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- episode audio
+
+struct AudioCase
+{
+    const char* name;
+    Target redirect;
+    QString fault;
+    bool arrives;
+};
+
+class HostileAudioTest : public HostileServerTest, public ::testing::WithParamInterface<AudioCase>
+{
+protected:
+    QTemporaryDir m_dir;
+};
+
+TEST_P(HostileAudioTest, OnlyTheWholeEpisodeEverTakesItsName)
+{
+    const AudioCase& c = GetParam();
+    const QString clip = DemoPublisher::clip(TestClip{.seconds = 4});
+    ASSERT_FALSE(clip.isEmpty());
+    const QString path = QStringLiteral("/audio/") + clip;
+    const QString fault = c.redirect == Target::Nothing ? c.fault : redirectTerm(c.redirect, path);
+    const QString finalPath = m_dir.filePath(QStringLiteral("episode.mp4"));
+    QtDownloader downloader(DownloaderSettings{.stallTimeoutMs = 3000});
+    bool completed = false;
+    std::optional<DownloadFailure> failure;
+    downloader.start(faulty(path, fault), finalPath, {}, [&] { completed = true; },
+                     [&](const DownloadFailure& f) { failure = f; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completed || failure; }, kMostWaitMs)) << "the transfer ends";
+    EXPECT_EQ(completed, c.arrives);
+    if (c.arrives) {
+        EXPECT_EQ(contents(finalPath), contents(DemoPublisher::dataDir() + QStringLiteral("/audio/") + clip));
+    } else {
+        EXPECT_TRUE(QDir(m_dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            << "no final file and no part file";
+    }
+    if (c.redirect == Target::Itself) {
+        EXPECT_LE(requestsOf(m_publisher, path), 60) << "a redirect loop ends";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, HostileAudioTest,
+    ::testing::Values(AudioCase{"RedirectToAFile", Target::FileOnThisMachine, {}, false},
+                      AudioCase{"RedirectToAnotherServer", Target::OtherServer, {}, true},
+                      AudioCase{"RedirectLoop", Target::Itself, {}, false},
+                      AudioCase{"HugeContentLength", Target::Nothing, QStringLiteral("length:999999999999999"), false},
+                      AudioCase{"NegativeContentLength", Target::Nothing, QStringLiteral("length:-5"), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
