@@ -1,5 +1,7 @@
 // Feeds and episode audio from a publisher that misbehaves on purpose:
 // redirects anywhere, lengths that lie, a feed that never ends or never stops.
+#include "platform/doubles/VirtualClock.h"
+#include "platform/qt/FfmpegAudioSourceFactory.h"
 #include "platform/qt/QtDownloader.h"
 #include "platform/qt/QtHttpClient.h"
 #include "support/DemoPublisher.h"
@@ -142,31 +144,38 @@ struct AudioCase
     Target redirect;
     QString fault;
     bool arrives;
+    bool streamPlays; // what arrived plays, whether or not the rest does
 };
 
 class HostileAudioTest : public HostileServerTest, public ::testing::WithParamInterface<AudioCase>
 {
 protected:
+    [[nodiscard]] QUrl address() const
+    {
+        const AudioCase& c = GetParam();
+        const QString path = QStringLiteral("/audio/") + m_clip;
+        return faulty(path, c.redirect == Target::Nothing ? c.fault : redirectTerm(c.redirect, path));
+    }
+
+    QString m_clip = DemoPublisher::clip(TestClip{.seconds = 4});
     QTemporaryDir m_dir;
 };
 
 TEST_P(HostileAudioTest, OnlyTheWholeEpisodeEverTakesItsName)
 {
     const AudioCase& c = GetParam();
-    const QString clip = DemoPublisher::clip(TestClip{.seconds = 4});
-    ASSERT_FALSE(clip.isEmpty());
-    const QString path = QStringLiteral("/audio/") + clip;
-    const QString fault = c.redirect == Target::Nothing ? c.fault : redirectTerm(c.redirect, path);
+    ASSERT_FALSE(m_clip.isEmpty());
+    const QString path = QStringLiteral("/audio/") + m_clip;
     const QString finalPath = m_dir.filePath(QStringLiteral("episode.mp4"));
     QtDownloader downloader(DownloaderSettings{.stallTimeoutMs = 3000});
     bool completed = false;
     std::optional<DownloadFailure> failure;
-    downloader.start(faulty(path, fault), finalPath, {}, [&] { completed = true; },
+    downloader.start(address(), finalPath, {}, [&] { completed = true; },
                      [&](const DownloadFailure& f) { failure = f; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return completed || failure; }, kMostWaitMs)) << "the transfer ends";
     EXPECT_EQ(completed, c.arrives);
     if (c.arrives) {
-        EXPECT_EQ(contents(finalPath), contents(DemoPublisher::dataDir() + QStringLiteral("/audio/") + clip));
+        EXPECT_EQ(contents(finalPath), contents(DemoPublisher::dataDir() + QStringLiteral("/audio/") + m_clip));
     } else {
         EXPECT_TRUE(QDir(m_dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
             << "no final file and no part file";
@@ -176,13 +185,36 @@ TEST_P(HostileAudioTest, OnlyTheWholeEpisodeEverTakesItsName)
     }
 }
 
+TEST_P(HostileAudioTest, AStreamPlaysWhatArrivedOrFailsAndLeavesNoCache)
+{
+    const AudioCase& c = GetParam();
+    ASSERT_FALSE(m_clip.isEmpty());
+    VirtualClock clock;
+    QtDownloader downloader;
+    FfmpegAudioSourceFactory sources(downloader, clock, m_dir.path(), m_dir.path());
+    bool opened = false;
+    auto source = sources.open(address(), AudioSourceHandlers{.onOpen = [&] { opened = true; }});
+    // An opened source whose load fails says nothing; its state tells.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source->loadState() != AudioLoadState::Loading; }, kMostWaitMs))
+        << "the load ends";
+    clock.runPending();
+    EXPECT_EQ(opened, c.streamPlays);
+    EXPECT_EQ(source->loadState(), c.arrives ? AudioLoadState::Complete : AudioLoadState::Failed);
+    if (c.streamPlays) {
+        EXPECT_GT(source->decodedLength(), Frames());
+    }
+    source.reset();
+    EXPECT_TRUE(QDir(m_dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        << "the stream's cache goes with it";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Faults, HostileAudioTest,
-    ::testing::Values(AudioCase{"RedirectToAFile", Target::FileOnThisMachine, {}, false},
-                      AudioCase{"RedirectToAnotherServer", Target::OtherServer, {}, true},
-                      AudioCase{"RedirectLoop", Target::Itself, {}, false},
-                      AudioCase{"HugeContentLength", Target::Nothing, QStringLiteral("length:999999999999999"), false},
-                      AudioCase{"NegativeContentLength", Target::Nothing, QStringLiteral("length:-5"), false}),
+    ::testing::Values(AudioCase{"RedirectToAFile", Target::FileOnThisMachine, {}, false, false},
+                      AudioCase{"RedirectToAnotherServer", Target::OtherServer, {}, true, true},
+                      AudioCase{"RedirectLoop", Target::Itself, {}, false, false},
+                      AudioCase{"HugeContentLength", Target::Nothing, QStringLiteral("length:999999999999999"), false, true},
+                      AudioCase{"NegativeContentLength", Target::Nothing, QStringLiteral("length:-5"), false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
