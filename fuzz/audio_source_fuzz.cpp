@@ -1,8 +1,10 @@
 // Any bytes as an episode file, as the player meets it: first while it
-// arrives (half of it there), then whole. The decoder refuses or plays: each
-// read does bounded work and gives finite samples, and none holds the thread.
+// arrives (half of it there), then whole, and as the download check meets a
+// finished body. The decoder refuses or plays: each read does bounded work and
+// gives finite samples, and none holds the thread; what the check accepts opens.
 #include "FuzzCheck.h"
 
+#include "platform/qt/FfmpegAudioProbe.h"
 #include "platform/qt/FfmpegAvio.h"
 #include "platform/qt/FfmpegDecoder.h"
 
@@ -98,7 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         arriving->setAvailable(whole, whole, true);
         play(*arriving);
     }
-    if (std::unique_ptr<FfmpegDecoder> complete = openDecoder(path, whole, whole))
+    std::unique_ptr<FfmpegDecoder> complete = openDecoder(path, whole, whole);
+    if (complete)
         play(*complete);
+    const bool accepted = timed("the download check holds the thread", [&] { return opensAsAudio(path); });
+    FUZZ_CHECK(!accepted || complete, "a body the download check accepts opens in the player");
     return 0;
 }
