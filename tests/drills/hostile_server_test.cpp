@@ -13,6 +13,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -27,11 +28,12 @@ QString percentEncoded(const QString& text)
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
-// A second publisher, as another server a redirect may point at.
+// A second publisher, as another server a redirect may point at; one per suite.
+std::unique_ptr<DemoPublisher> g_otherServer;
+
 DemoPublisher& otherServer()
 {
-    static DemoPublisher other;
-    return other;
+    return *g_otherServer;
 }
 
 // Where a fault's redirect leads.
@@ -55,6 +57,9 @@ QString redirectTerm(Target target, const QString& path)
 class HostileServerTest : public ::testing::Test
 {
 protected:
+    static void SetUpTestSuite() { g_otherServer = std::make_unique<DemoPublisher>(); }
+    static void TearDownTestSuite() { g_otherServer.reset(); }
+
     void SetUp() override
     {
         ASSERT_TRUE(m_publisher.isRunning());
