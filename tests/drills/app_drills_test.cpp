@@ -206,10 +206,10 @@ TEST_F(AppDrillTest, AReadOnlyDatabaseOrStorageFolderLeavesThemAsTheyWere)
 
 TEST_F(AppDrillTest, AVolumeThatFillsDuringADownloadFailsItAndLeavesNoPart)
 {
-    // Room for the 60 MiB a download keeps free and a little more.
     if (!Scratch::isRoot())
         GTEST_SKIP() << "a small volume needs root";
     Scratch scratch;
+    // Room for the 60 MiB a download keeps free and a little more, until the filler takes it.
     ASSERT_TRUE(scratch.smallVolume(storagePath(), 64LL << 20));
     setAutoDownload(QStringLiteral("yes"));
     QProcess app;
