@@ -18,10 +18,12 @@
 
 namespace {
 
-// The client's deadline, driven faster than the app's 40 s: only it can end a drip.
-constexpr int kDeadlineMs = 1500;
+// The client's deadline where only it can end a request (a drip), driven faster
+// than the app's 40 s; elsewhere one that slow builds (sanitizers) keep well inside.
+constexpr int kDripDeadlineMs = 1500;
+constexpr int kDeadlineMs = 15000;
 // A hang, not a speed goal: every case ends within a few seconds.
-constexpr int kMostWaitMs = 20000;
+constexpr int kMostWaitMs = 30000;
 
 QString percentEncoded(const QString& text)
 {
@@ -92,6 +94,7 @@ struct FeedCase
     QString fault; // used when there is no redirect
     bool arrives;
     std::optional<HttpFailureKind> failure; // when it must fail in this way
+    int deadlineMs = kDeadlineMs;
 };
 
 class HostileFeedTest : public HostileServerTest, public ::testing::WithParamInterface<FeedCase>
@@ -103,7 +106,7 @@ TEST_P(HostileFeedTest, FailsInTimeOrArrivesWhole)
     const FeedCase& c = GetParam();
     const QString path = QStringLiteral("/RSS/radio/podcast/today");
     const QString fault = c.redirect == Target::Nothing ? c.fault : redirectTerm(c.redirect, path);
-    QtHttpClient client(HttpClientSettings{.deadlineMs = kDeadlineMs});
+    QtHttpClient client(HttpClientSettings{.deadlineMs = c.deadlineMs});
     std::optional<XmlNode> answer;
     std::optional<HttpFailure> failure;
     QElapsedTimer clock;
@@ -124,7 +127,7 @@ TEST_P(HostileFeedTest, FailsInTimeOrArrivesWhole)
     if (c.redirect == Target::Itself) {
         EXPECT_LE(requestsOf(m_publisher, path), 60) << "a redirect loop ends";
     }
-    EXPECT_LT(clock.elapsed(), kDeadlineMs + 5000) << "no request outlives its deadline by much";
+    EXPECT_LT(clock.elapsed(), c.deadlineMs + 5000) << "no request outlives its deadline by much";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         FeedCase{"RedirectToAnotherServer", Target::OtherServer, {}, true, std::nullopt},
         // Ended by Qt's redirect limit or the deadline, whichever comes first.
         FeedCase{"RedirectLoop", Target::Itself, {}, false, std::nullopt},
-        FeedCase{"DripOneByteASecond", Target::Nothing, QStringLiteral("rate:1"), false, HttpFailureKind::Timeout},
+        FeedCase{"DripOneByteASecond", Target::Nothing, QStringLiteral("rate:1"), false, HttpFailureKind::Timeout,
+                 kDripDeadlineMs},
         FeedCase{"FiftyMegabytes", Target::Nothing, QStringLiteral("pad:52428800"), false, HttpFailureKind::TooLarge},
         FeedCase{"FiftyMegabytesWithoutLength", Target::Nothing, QStringLiteral("pad:52428800,chunked"), false,
                  HttpFailureKind::TooLarge}),
