@@ -128,9 +128,10 @@ protected:
         const QString prefix = QStringLiteral("image://feedpicture/");
         EXPECT_TRUE(icon.startsWith(prefix)) << icon.toStdString();
         std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(icon.mid(prefix.size()), kRequested));
-        bool finished = false;
+        // Told on the decoding thread.
+        std::atomic<bool> finished = false;
         QObject::connect(response.get(), &QQuickImageResponse::finished, [&finished] { finished = true; });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return finished.load(); }, 5000));
         std::unique_ptr<QQuickTextureFactory> texture(response->textureFactory());
         return texture ? texture->image() : QImage();
     }

@@ -36,6 +36,8 @@ TEST_F(PlayerScreenTest, TheLookupOpensTheEpisodeAndTheSourceShowsThePanel)
     EXPECT_EQ(fakes.audioSources.addresses().last().toString(), QStringLiteral("http://127.0.0.1:8390/audio/dbd-1.mp4"));
 
     FakeAudioSource& source = fakes.audioSources.last();
+    // With no sound the episode would end at once and the player would drop the source.
+    source.setDecodedLength(Frames::fromMs(600'000));
     source.open();
     EXPECT_TRUE(panelShown());
     source.progress(100, 100);

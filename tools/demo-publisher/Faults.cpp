@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace {
 
 constexpr long long maxWaitMs = 60'000;
+// A padded document is built whole in memory.
+constexpr long long maxPadBytes = 256LL << 20;
 
 std::optional<long long> number(std::string_view text, long long min, long long max)
 {
@@ -47,6 +50,18 @@ bool applyTerm(Faults& faults, std::string_view term)
         return count(faults.dropAfter);
     if (name == "short")
         return count(faults.shortAfter);
+    if (name == "redirect" || name == "link") {
+        (name == "redirect" ? faults.redirect : faults.link) = std::string(argument);
+        return !argument.empty();
+    }
+    if (name == "length") {
+        faults.announcedLength = number(argument, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max());
+        return faults.announcedLength.has_value();
+    }
+    if (name == "pad") {
+        faults.pad = number(argument, 0, maxPadBytes);
+        return faults.pad.has_value();
+    }
     if (name == "partial") {
         faults.partial = number(argument, 1, 1LL << 40);
         return faults.partial.has_value();
@@ -84,13 +99,19 @@ void Faults::merge(const Faults& other)
     empty = empty || other.empty;
     partial = other.partial ? other.partial : partial;
     gzip = gzip || other.gzip;
+    redirect = other.redirect ? other.redirect : redirect;
+    announcedLength = other.announcedLength ? other.announcedLength : announcedLength;
+    pad = other.pad ? other.pad : pad;
+    link = other.link ? other.link : link;
 }
 
 std::optional<Faults> parseFaults(std::string_view text)
 {
     Faults faults;
     while (!text.empty()) {
-        const std::size_t comma = text.find(',');
+        // An address may hold commas (a data: URL): it takes the rest of the text.
+        const bool address = text.starts_with("redirect:") || text.starts_with("link:");
+        const std::size_t comma = address ? std::string_view::npos : text.find(',');
         if (!applyTerm(faults, text.substr(0, comma)))
             return std::nullopt;
         text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);

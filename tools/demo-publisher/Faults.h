@@ -20,6 +20,11 @@
 //   empty        answer 200 with an empty body
 //   partial:N    answer 206 with the first N bytes, whatever range was asked for
 //   gzip         send the body gzip-compressed, whatever encodings the request accepts
+//   redirect:URL answer 302 with Location URL ("loop": the request's own target)
+//   length:N     announce Content-Length N (any integer, even negative), send the body, close
+//   pad:N        an XML document grown by a comment of N bytes
+//   link:URL     an XML document whose every <link> holds URL
+// A term with an address comes last: it takes the rest of the text, commas included.
 // Waits are capped at a minute, so no request holds the server for long.
 struct Faults
 {
@@ -37,6 +42,10 @@ struct Faults
     bool empty = false;
     std::optional<long long> partial;
     bool gzip = false;
+    std::optional<std::string> redirect;
+    std::optional<long long> announcedLength;
+    std::optional<long long> pad;
+    std::optional<std::string> link;
 
     // Adds the terms of another request part (a path prefix and a query may both give some).
     void merge(const Faults& other);

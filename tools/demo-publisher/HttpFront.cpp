@@ -6,6 +6,8 @@
 #include "Gzip.h"
 #include "RequestLog.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -45,6 +47,22 @@ QByteArray truncated(const QByteArray& document)
 {
     const qsizetype at = document.indexOf('>', document.size() / 2);
     return document.left(at < 0 ? document.size() / 2 : at + 1);
+}
+
+// Grown by one comment of `bytes` bytes in front of the document element.
+QByteArray padded(QByteArray document, long long bytes)
+{
+    const qsizetype declarationEnd = document.startsWith("<?xml") ? document.indexOf("?>") + 2 : 0;
+    const qsizetype filler = std::max<qsizetype>(0, qsizetype(bytes) - 7);
+    return document.insert(declarationEnd, "<!--" + QByteArray(filler, 'x') + "-->");
+}
+
+// Every <link> of the document holding `address` instead.
+QByteArray relinked(const QByteArray& document, const std::string& address)
+{
+    static const QRegularExpression link(QStringLiteral("<link>[^<]*</link>"));
+    const QString replacement = QStringLiteral("<link>%1</link>").arg(QString::fromStdString(address).toHtmlEscaped());
+    return QString::fromUtf8(document).replace(link, replacement).toUtf8();
 }
 
 } // namespace
@@ -94,6 +112,12 @@ void HttpFront::handle(const httplib::Request& request, httplib::Response& respo
     faults.merge(*queryFaults);
     if (faults.slowMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(faults.slowMs));
+    if (faults.redirect) {
+        Reply redirect = Reply::text(302, "Found\n");
+        redirect.headers.emplace_back("Location", *faults.redirect == "loop" ? request.target : *faults.redirect);
+        send(request, response, std::move(redirect), {});
+        return;
+    }
     Reply reply = faults.serverError ? Reply::text(500, "Internal Server Error\n")
         : faults.html                ? Reply::page(captivePage)
                                      : m_router(RouteRequest { request.method, route->path, request });
@@ -107,6 +131,10 @@ void HttpFront::send(const httplib::Request& request, httplib::Response& respons
             reply.document = malformed(reply.document);
         if (faults.truncated)
             reply.document = truncated(reply.document);
+        if (faults.pad)
+            reply.document = padded(reply.document, *faults.pad);
+        if (faults.link)
+            reply.document = relinked(reply.document, *faults.link);
     }
     std::shared_ptr<Body> body = reply.file ? reply.file : std::make_shared<MemoryBody>(reply.document);
     if (reply.status == 200 && faults.empty)
@@ -122,7 +150,11 @@ void HttpFront::send(const httplib::Request& request, httplib::Response& respons
         body = std::make_shared<MemoryBody>(*compressed);
         reply.headers.emplace_back("Content-Encoding", "gzip");
     }
-    const Framing framing = faults.chunked ? Framing::Chunked : faults.noLength ? Framing::CloseDelimited : Framing::Length;
+    const Framing framing = faults.chunked                               ? Framing::Chunked
+        : faults.noLength || faults.announcedLength.has_value() ? Framing::CloseDelimited
+                                                                : Framing::Length;
+    if (faults.announcedLength)
+        reply.headers.emplace_back("Content-Length", std::to_string(*faults.announcedLength));
     ByteRange window { 0, body->size() - 1 };
     int status = reply.status;
 

@@ -7,6 +7,8 @@
 #include <QIODevice>
 #include <QTimer>
 
+#include <atomic>
+
 namespace {
 constexpr qint64 kBytesPerFrame = kAudioChannels * qint64(sizeof(float));
 }
@@ -52,7 +54,8 @@ private:
 
     AudioPullHandler m_pull;
     QTimer m_retry;
-    bool m_ended = false;
+    // The sink asks atEnd() from its sound server's thread too.
+    std::atomic<bool> m_ended = false;
     qint64 m_delivered = 0;
     int m_underruns = 0;
 };

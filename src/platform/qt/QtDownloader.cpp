@@ -28,13 +28,24 @@ DownloadFailureKind failureKindOf(QNetworkReply::NetworkError error, bool endedS
     return status >= 200 && status <= 299;
 }
 
+// A length that is not one number of bytes (negative, or two that differ) leaves
+// the end of the body unknown: Qt then reads to the close, and a cut connection
+// would pass for the whole file.
+[[nodiscard]] bool hasUsableLength(const QNetworkReply& reply)
+{
+    if (!reply.hasRawHeader(QByteArrayLiteral("Content-Length")))
+        return true;
+    bool number = false;
+    return reply.rawHeader(QByteArrayLiteral("Content-Length")).trimmed().toLongLong(&number) >= 0 && number;
+}
+
 // No range is ever asked for, so anything but 200 is not the whole file; and
 // the file must be the body byte for byte, not a compressed form of it.
 [[nodiscard]] bool carriesTheWholeFile(const QNetworkReply& reply)
 {
     const QByteArray encoding = reply.rawHeader(QByteArrayLiteral("Content-Encoding")).trimmed().toLower();
     return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200
-        && (encoding.isEmpty() || encoding == "identity");
+        && (encoding.isEmpty() || encoding == "identity") && hasUsableLength(reply);
 }
 
 } // namespace
