@@ -29,8 +29,13 @@ Rectangle {
     MouseArea { anchors.fill: parent } // the screens below take no taps
     TabCycle { scope: panel; active: panel.view.visible }
 
+    // Under the chapter or sleep view the panel's own controls take no tap or
+    // focus, and a screen reader does not find them.
+    readonly property bool viewOpen: p.chapterview.visible || p.sleepview.visible
+
     ScreenFlickable {
         anchors.fill: parent
+        visible: !panel.viewOpen
         contentHeight: body.implicitHeight + 2 * Theme.gap
         name: qsTr("player")
         Column {
@@ -287,59 +292,53 @@ Rectangle {
         }
     }
 
-    // The chapter list over the panel.
+    // The chapter list over the panel. Opening it puts the keyboard on the
+    // current chapter's jump.
     Rectangle {
+        id: chapterView
         anchors.fill: parent
         visible: panel.p.chapterview.visible
         color: Theme.panel
         Accessible.role: Accessible.Pane
         Accessible.name: qsTr("Chapters")
+        onVisibleChanged: {
+            if (!visible)
+                return
+            const current = chapters.itemAtIndex(chapters.currentIndex) as ListRenderer
+            if (current)
+                current.jumpButton.forceActiveFocus()
+            else
+                closeChapters.forceActiveFocus()
+        }
+        PlainLabel {
+            id: chaptersHeading
+            anchors { left: parent.left; right: closeChapters.left; verticalCenter: closeChapters.verticalCenter; leftMargin: Theme.gap }
+            text: qsTr("Chapters")
+            color: Theme.accent
+            font.pixelSize: 18
+            font.bold: true
+            Accessible.role: Accessible.Heading
+        }
+        AppButton {
+            id: closeChapters
+            anchors { right: parent.right; top: parent.top; margins: Theme.gap }
+            text: qsTr("Close")
+            tint: Theme.raised
+            ink: Theme.text
+            Accessible.name: qsTr("Close chapters")
+            onClicked: App.shiftChapterView()
+        }
         ListView {
-            anchors.fill: parent
-            anchors.margins: Theme.gap
+            id: chapters
+            anchors { left: parent.left; right: parent.right; top: closeChapters.bottom; bottom: parent.bottom; margins: Theme.gap }
+            clip: true
+            FocusInView { flickable: chapters }
             model: panel.p.mdGrid2.model
             currentIndex: panel.p.mdGrid2.selectedIndex
             spacing: 6
-            delegate: Rectangle {
-                id: chapterRow
-                required property int index
-                required property string startformatted
-                required property string title
-                required property string icon
+            delegate: ListRenderer {
                 width: ListView.view.width
-                height: 56
-                radius: Theme.radius
-                color: ListView.isCurrentItem ? Theme.raised : "transparent"
-                Accessible.role: Accessible.ListItem
-                Accessible.name: startformatted + " " + title
-                Row {
-                    anchors { left: parent.left; right: jump.left; verticalCenter: parent.verticalCenter; margins: 8 }
-                    spacing: Theme.gap
-                    Image {
-                        id: chapterPicture
-                        source: chapterRow.icon
-                        sourceSize { width: 40; height: 40 }
-                        Accessible.ignored: true
-                    }
-                    PlainLabel { id: chapterStart; text: chapterRow.startformatted; color: Theme.accent; anchors.verticalCenter: parent.verticalCenter }
-                    PlainLabel {
-                        width: parent.width - chapterPicture.width - chapterStart.width - 2 * Theme.gap
-                        text: chapterRow.title
-                        anchors.verticalCenter: parent.verticalCenter
-                        elide: Text.ElideRight
-                        wrapMode: Text.NoWrap
-                    }
-                }
-                AppButton {
-                    id: jump
-                    anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
-                    text: qsTr("PLAY")
-                    implicitWidth: 72
-                    height: 36
-                    font.pixelSize: 13
-                    Accessible.name: qsTr("Play from ") + chapterRow.startformatted + ", " + chapterRow.title
-                    onClicked: App.playChapter(chapterRow.index)
-                }
+                current: ListView.isCurrentItem
             }
         }
     }

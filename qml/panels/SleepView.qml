@@ -13,7 +13,6 @@ Rectangle {
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Sleep timer")
     MouseArea { anchors.fill: parent } // the panel below takes no taps
-    Keys.onEscapePressed: App.shiftSleepView()
     onVisibleChanged: {
         const chosen = choices.itemAt(sleep.options.selectedIndex)
         if (visible && chosen)

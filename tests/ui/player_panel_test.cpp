@@ -149,6 +149,39 @@ TEST_F(PlayerPanelUiTest, TheJumpButtonsAndAChapterRowMoveThePosition)
     EXPECT_FALSE(radio.playerPanel()->chapterview()->visible()) << "the row's jump closes the view";
 }
 
+TEST_F(PlayerPanelUiTest, TheChapterViewCoversThePanelAndEscapeClosesItAlone)
+{
+    QQuickItem* sleep = accessibleItem(QStringLiteral("Sleep"), QAccessible::Button);
+    ASSERT_NE(sleep, nullptr);
+    const QPoint underTheView = sleep->mapToScene(QPointF(sleep->width() / 2, sleep->height() / 2)).toPoint();
+    QQuickItem* chapters = accessibleItem(QStringLiteral("Chapters"), QAccessible::Button);
+    ASSERT_NE(chapters, nullptr);
+    ASSERT_TRUE(ScreenReader::press(chapters));
+    ASSERT_TRUE(radio.playerPanel()->chapterview()->visible());
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, underTheView);
+    EXPECT_FALSE(radio.playerPanel()->sleepview()->visible()) << "a tap on the chapter view reached the panel below";
+    EXPECT_EQ(accessibleItem(QStringLiteral("Sleep"), QAccessible::Button), nullptr) << "the covered panel is still read";
+    const auto focusedName = [&] {
+        QAccessibleInterface* a = window->activeFocusItem() ? QAccessible::queryAccessibleInterface(window->activeFocusItem()) : nullptr;
+        return a ? a->text(QAccessible::Name) : QString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName().startsWith(QLatin1String("Play from ")); }))
+        << "the keyboard is not on a chapter but on " << qPrintable(focusedName());
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(radio.playerPanel()->chapterview()->visible());
+    EXPECT_TRUE(radio.shell()->playerview()->visible()) << "Escape closed the player under the chapter view";
+    EXPECT_TRUE(radio.player()->playing());
+
+    ASSERT_TRUE(ScreenReader::press(chapters));
+    QQuickItem* close = accessibleItem(QStringLiteral("Close chapters"), QAccessible::Button);
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, {}, close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
+    EXPECT_FALSE(radio.playerPanel()->chapterview()->visible());
+    EXPECT_NE(accessibleItem(QStringLiteral("Sleep"), QAccessible::Button), nullptr);
+}
+
 } // namespace
 
 namespace {
