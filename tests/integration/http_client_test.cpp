@@ -302,7 +302,8 @@ TEST_P(HttpClientPostRedirect, FailsAndNothingReachesTheOtherHost)
     EXPECT_EQ(outcome.failure->httpStatus, status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Statuses, HttpClientPostRedirect, ::testing::Values(302, 307, 308));
+INSTANTIATE_TEST_SUITE_P(Statuses, HttpClientPostRedirect, ::testing::Values(302, 307, 308),
+                         [](const auto& info) { return std::to_string(info.param); });
 
 // Every request of the client goes through a proxy on loopback that records
 // it, so a refused form is seen to make no connection at all.

@@ -58,7 +58,8 @@ TEST_P(SoundTouchTempo, PlaysTheSameSoundInItsShareOfTheTime)
     EXPECT_NEAR(double(stretchedLength(stretcher, tone(frames))), expected, 0.02 * expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, SoundTouchTempo, ::testing::Values(TempoCase{1.0}, TempoCase{1.5}, TempoCase{2.0}));
+INSTANTIATE_TEST_SUITE_P(Speeds, SoundTouchTempo, ::testing::Values(TempoCase{1.0}, TempoCase{1.5}, TempoCase{2.0}),
+                         [](const auto& info) { return "tempo" + std::to_string(static_cast<int>(info.param.tempo * 100)); });
 
 TEST(SoundTouchStretcher, ClearDropsWhatItHolds)
 {

@@ -704,7 +704,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SpeedButtonCase{"high", {"Speed 1.5x", "Speed 2x", "Speed 1x", "Speed 1.5x"}},
                       SpeedButtonCase{"medium", {"Speed 1.5x", "Speed 1x", "Speed 1.5x", "Speed 1x"}},
                       SpeedButtonCase{"low", {"Speed 1x", "Speed 1x", "Speed 1x", "Speed 1x"}},
-                      SpeedButtonCase{"", {"Speed 1x", "Speed 1x", "Speed 1x", "Speed 1x"}}));
+                      SpeedButtonCase{"", {"Speed 1x", "Speed 1x", "Speed 1x", "Speed 1x"}}),
+    [](const auto& info) { return info.param.rating[0] == '\0' ? std::string("unrated") : std::string(info.param.rating); });
 
 struct TimecodeCase
 {
