@@ -109,12 +109,21 @@ Window {
                 TapHandler { onDoubleTapped: App.showServiceString() }
             }
             AccountButton { id: account; anchors { right: parent.right; rightMargin: Theme.gap; verticalCenter: parent.verticalCenter } }
-            TickerStrip { anchors { left: logo.right; right: account.left; top: parent.top; bottom: parent.bottom; margins: 8 } ticker: App.ticker2; covered: window.shell.splash.visible || window.shell.downcover.visible }
+        }
+
+        // The ticker's own strip under the header: beside the logo a phone-wide
+        // window left it a hundred pixels, three clipped lines of a message.
+        TickerStrip {
+            id: tickerStrip
+            anchors { left: column.left; right: column.right; top: header.bottom; leftMargin: Theme.gap; rightMargin: Theme.gap }
+            height: 44
+            ticker: App.ticker2
+            covered: window.shell.splash.visible || window.shell.downcover.visible
         }
 
         TabStrip {
             id: tabs
-            anchors { left: column.left; right: column.right; top: header.bottom }
+            anchors { left: column.left; right: column.right; top: tickerStrip.bottom; topMargin: Theme.gap / 2 }
             shell: window.shell
         }
 

@@ -28,7 +28,9 @@ Item {
     readonly property int smallSize: Theme.size(downloadFont, 11)
     // The picture takes a small square: the title gets the room.
     readonly property int pictureSize: 64
-    height: Math.max(88, texts.implicitHeight + 2 * Theme.gap)
+    // The texts take the row's width; the buttons sit under them, so a
+    // phone-wide list still shows two lines of the title.
+    height: head.height + buttons.height + 3 * Theme.gap
     state: selected ? "selected" : "normal"
     Accessible.role: Accessible.ListItem
     Accessible.name: rowName
@@ -39,74 +41,91 @@ Item {
         color: Theme.panel
     }
 
-    Rectangle {
-        id: amask
+    Item {
+        id: head
         x: Theme.gap
-        anchors.verticalCenter: parent.verticalCenter
-        width: row.pictureSize
-        height: row.pictureSize
-        radius: Theme.radius
-        color: Theme.raised
-        clip: true
-        Image {
-            id: listimage
-            anchors.fill: parent
-            source: row.icon
-            sourceSize { width: 192; height: 192 }
-            fillMode: Image.PreserveAspectFit
-            Accessible.ignored: true
-        }
-    }
+        y: Theme.gap
+        width: row.width - 2 * Theme.gap
+        height: Math.max(row.pictureSize, texts.implicitHeight)
 
-    Throbber {
-        id: throbber
-        anchors.centerIn: amask
-        visible: false
-    }
-
-    Column {
-        id: texts
-        x: amask.x + amask.width + Theme.gap
-        anchors.verticalCenter: parent.verticalCenter
-        width: buttons.x - x - Theme.gap
-        spacing: 3
-        PlainLabel {
-            width: parent.width
-            text: row.shownTitle
-            font.pixelSize: row.titleSize
-            font.bold: true
-            maximumLineCount: 2
-            elide: Text.ElideRight
-        }
-        PlainLabel {
-            width: parent.width
-            text: row.date
-            color: Theme.muted
-            font.pixelSize: row.dateSize
-            wrapMode: Text.NoWrap
-            elide: Text.ElideRight
-        }
-        Row {
-            spacing: Theme.gap
-            PlainLabel {
-                text: row.duration
-                color: Theme.muted
-                font.pixelSize: row.smallSize
+        Rectangle {
+            id: amask
+            anchors.verticalCenter: parent.verticalCenter
+            width: row.pictureSize
+            height: row.pictureSize
+            radius: Theme.radius
+            color: Theme.raised
+            clip: true
+            Image {
+                id: listimage
+                anchors.fill: parent
+                source: row.icon
+                sourceSize { width: 192; height: 192 }
+                fillMode: Image.PreserveAspectFit
+                Accessible.ignored: true
             }
+        }
+
+        Throbber {
+            id: throbber
+            anchors.centerIn: amask
+            visible: false
+        }
+
+        Column {
+            id: texts
+            x: amask.width + Theme.gap
+            anchors.verticalCenter: parent.verticalCenter
+            width: head.width - x
+            spacing: 3
             PlainLabel {
-                visible: row.downloadedMark.length > 0
-                text: row.downloadedMark
-                color: Theme.accent
-                font.pixelSize: row.smallSize
+                width: parent.width
+                text: row.shownTitle
+                font.pixelSize: row.titleSize
                 font.bold: true
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+            // The date gives way to the duration and the mark.
+            Row {
+                width: parent.width
+                spacing: Theme.gap
+                PlainLabel {
+                    id: dateLabel
+                    width: Math.min(implicitWidth, parent.width - duration.width - mark.width - 2 * parent.spacing)
+                    text: row.date
+                    color: Theme.muted
+                    font.pixelSize: row.dateSize
+                    wrapMode: Text.NoWrap
+                    elide: Text.ElideRight
+                }
+                PlainLabel {
+                    id: duration
+                    anchors.verticalCenter: dateLabel.verticalCenter
+                    text: row.duration
+                    color: Theme.muted
+                    font.pixelSize: row.smallSize
+                    wrapMode: Text.NoWrap
+                }
+                PlainLabel {
+                    id: mark
+                    anchors.verticalCenter: dateLabel.verticalCenter
+                    visible: row.downloadedMark.length > 0
+                    width: visible ? implicitWidth : 0
+                    text: row.downloadedMark
+                    color: Theme.accent
+                    font.pixelSize: row.smallSize
+                    font.bold: true
+                    wrapMode: Text.NoWrap
+                }
             }
         }
     }
 
-    Column {
+    Row {
         id: buttons
-        anchors { right: parent.right; rightMargin: Theme.gap; verticalCenter: parent.verticalCenter }
-        spacing: 6
+        anchors { right: parent.right; rightMargin: Theme.gap; top: head.bottom; topMargin: Theme.gap }
+        spacing: Theme.gap
         AppButton {
             text: qsTr("PLAY")
             width: 104
@@ -117,7 +136,7 @@ Item {
         }
         AppButton {
             text: qsTr("DOWNLOAD")
-            width: 104
+            width: 124
             height: 36
             font.pixelSize: 12
             tint: Theme.raised

@@ -61,6 +61,7 @@ Item {
         // Beyond the right edge until the first lead-in moves it in.
         x: root.width
         color: root.ticker.backgroundColor
+        radius: Theme.radius / 2
 
         Text {
             id: line
