@@ -137,7 +137,7 @@ Window {
                 anchors.fill: parent
                 enabled: !(window.shell.settingsview.visible || window.shell.playerview.visible || window.shell.loginview.visible)
                 visible: !(settingsPanel.covering || playerPanel.covering || loginPanel.covering)
-                TodayScreen { anchors.fill: parent; today: App.today; fonts: App.fonts }
+                TodayScreen { anchors.fill: parent; visible: App.catalogue.todayview.visible; today: App.today; fonts: App.fonts }
                 DownloadedList { anchors.fill: parent; list: App.catalogue.bookmarkList }
                 CatalogueList { anchors.fill: parent; list: App.catalogue.dailyList; name: qsTr("Daily episodes") }
                 CatalogueList { anchors.fill: parent; list: App.catalogue.firesideList; name: qsTr("Fireside episodes") }

@@ -10,6 +10,8 @@ class CatalogueControls : public QObject
     CORVANE_CONTROL(ListControl, firesideList);
     CORVANE_CONTROL(ListControl, archiveList);
     CORVANE_CONTROL(ListControl, bookmarkList);
+    // The today screen, in view while the four lists are hidden.
+    CORVANE_CONTROL(Control, todayview);
 
 public:
     explicit CatalogueControls(QObject* parent = nullptr) : QObject(parent)
@@ -22,5 +24,6 @@ public:
     {
         for (ListControl* l : lists())
             l->setVisible(l == shown);
+        m_todayview->setVisible(shown == nullptr);
     }
 };

@@ -22,7 +22,6 @@ class ShellControls : public QObject
     CORVANE_CONTROL(Label, danger);
     CORVANE_CONTROL(Control, offlineview);
     CORVANE_CONTROL(Label, offlineDescription);
-    CORVANE_CONTROL(Control, todayview);
     CORVANE_CONTROL(Control, settingsview);
     CORVANE_CONTROL(Control, refreshview);
     CORVANE_CONTROL(Control, playerview);

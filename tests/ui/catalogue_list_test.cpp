@@ -40,6 +40,8 @@ TEST_F(CatalogueListUiTest, EachTabShowsItsRowsAndARowsPlayButtonLooksItsEpisode
         QQuickItem* play = accessibleItem(row.value(QStringLiteral("playName")).toString(), QAccessible::Button);
         ASSERT_NE(play, nullptr);
         EXPECT_NE(accessibleItem(row.value(QStringLiteral("downloadName")).toString(), QAccessible::Button), nullptr);
+        EXPECT_EQ(accessibleItem(QStringLiteral("Play today's episode"), QAccessible::Button), nullptr)
+            << "the today screen under the list is still read and reached";
         ASSERT_TRUE(ScreenReader::press(play));
         EXPECT_TRUE(fakes.http.last().url.path().endsWith(u"/guid/" + item.guid)) << "the lookup of the row's episode";
         EXPECT_EQ(tab.list->selectedIndex(), 0);
