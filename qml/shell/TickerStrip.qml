@@ -16,6 +16,10 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: root.ticker.shownText
     Accessible.onPressAction: root.ticker.gotoTick()
+    activeFocusOnTab: true
+    Keys.onReturnPressed: root.ticker.gotoTick()
+    Keys.onEnterPressed: root.ticker.gotoTick()
+    Keys.onSpacePressed: root.ticker.gotoTick()
 
     // Back to the resting place: the next text is in place during the wait.
     function rest() {
@@ -94,6 +98,14 @@ Item {
 
     TapHandler {
         onTapped: root.ticker.gotoTick()
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        visible: root.activeFocus
+        color: "transparent"
+        radius: Theme.radius / 2
+        border { width: 2; color: Theme.text }
     }
 
     // The strip comes in from beyond the right edge.

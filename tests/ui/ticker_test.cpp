@@ -45,6 +45,13 @@ TEST_F(TickerUiTest, AnAnnouncementShowsInertAndATapOpensItsLink)
     EXPECT_EQ(fakes.browser.requested(), QStringList{QStringLiteral("https://news.example/today")}) << "one tap, one open";
     ASSERT_TRUE(ScreenReader::press(strip));
     EXPECT_EQ(fakes.browser.requested().size(), 2);
+
+    // The keyboard reaches the strip by Tab, and Return opens the link.
+    for (int i = 0; i < 4 && !strip->hasActiveFocus(); ++i)
+        QTest::keyClick(window, Qt::Key_Tab);
+    ASSERT_TRUE(strip->hasActiveFocus()) << "Tab never reaches the strip";
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(fakes.browser.requested().size(), 3);
 }
 
 TEST_F(TickerUiTest, TheStripDrawsNothingWhileItWaits)
