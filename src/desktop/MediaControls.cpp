@@ -104,15 +104,18 @@ QList<double> MediaControls::rates() const
     return reached;
 }
 
+// Whether the episode on the panel can be played and paused at all, not
+// whether it plays now: desktop controllers skip a player that says it
+// cannot play while it plays, even for reading its metadata.
 bool MediaControls::canPlay() const
 {
     const SoundPlayerControls& c = *m_app.player()->controls();
-    return panelShown() && (c.playBtn()->visible() || c.resumeBtn()->visible());
+    return panelShown() && (c.playBtn()->visible() || c.resumeBtn()->visible() || c.pauseBtn()->visible());
 }
 
 bool MediaControls::canPause() const
 {
-    return panelShown() && m_app.player()->controls()->pauseBtn()->visible();
+    return canPlay();
 }
 
 bool MediaControls::canGoNext() const
@@ -139,7 +142,7 @@ bool MediaControls::canSetRate() const
 
 bool MediaControls::playPause()
 {
-    if (!canPlay() && !canPause())
+    if (!canPlay())
         return false;
     m_app.player()->playPause();
     return true;
@@ -147,19 +150,21 @@ bool MediaControls::playPause()
 
 bool MediaControls::play()
 {
-    if (!canPlay())
+    if (!panelShown())
         return false;
     SoundPlayer& player = *m_app.player();
     if (player.controls()->resumeBtn()->visible())
         player.onResumeBtn();
-    else
+    else if (player.controls()->playBtn()->visible())
         player.onPlayBtn();
+    else
+        return false; // playing already
     return true;
 }
 
 bool MediaControls::pause()
 {
-    if (!canPause())
+    if (!panelShown() || !m_app.player()->controls()->pauseBtn()->visible())
         return false;
     m_app.player()->onPauseBtn();
     return true;

@@ -169,7 +169,10 @@ TEST_F(MprisTest, PlayAndPauseMethodsPressThePanelsButtonsAndAreAnnounced)
         EXPECT_EQ(app->player()->playing(), std::string(step.status) == "Playing") << step.method;
         EXPECT_EQ(player(QStringLiteral("PlaybackStatus")), QString::fromLatin1(step.status)) << step.method;
         EXPECT_EQ(heard.last(QStringLiteral("PlaybackStatus")), QString::fromLatin1(step.status)) << step.method;
-        EXPECT_EQ(heard.last(QStringLiteral("CanPause")).toBool(), std::string(step.status) == "Playing") << step.method;
+        // Whether the episode can be played and paused, whatever it does now: controllers skip a player
+        // that says it cannot play while it plays.
+        EXPECT_TRUE(player(QStringLiteral("CanPlay")).toBool()) << step.method;
+        EXPECT_TRUE(player(QStringLiteral("CanPause")).toBool()) << step.method;
     }
 }
 
@@ -293,6 +296,7 @@ TEST_F(MprisTest, MethodsThePanelCouldNotDoNowAreRefused)
     EXPECT_EQ(player(QStringLiteral("PlaybackStatus")), QStringLiteral("Stopped"));
     EXPECT_EQ(heard.last(QStringLiteral("PlaybackStatus")), QStringLiteral("Stopped"));
     EXPECT_EQ(heard.last(QStringLiteral("CanGoNext")), false);
+    EXPECT_EQ(heard.last(QStringLiteral("CanPlay")), false);
     QList<std::pair<const char*, QVariantList>> all = methods;
     for (const char* method : {"PlayPause", "Play", "Pause", "Stop"})
         all.append(std::pair<const char*, QVariantList>{method, {}});
