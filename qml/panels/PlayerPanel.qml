@@ -28,6 +28,8 @@ Rectangle {
     Accessible.name: qsTr("Player")
     MouseArea { anchors.fill: parent } // the screens below take no taps
     TabCycle { scope: panel; active: panel.view.visible }
+    // In place, the panel takes the keyboard on its play button.
+    onCoveringChanged: if (covering && transport.visible) transport.forceActiveFocus()
 
     // Under the chapter or sleep view the panel's own controls take no tap or
     // focus, and a screen reader does not find them.
@@ -174,9 +176,14 @@ Rectangle {
                     Accessible.name: qsTr("Back 15 seconds")
                     onClicked: panel.player.jumpBack()
                 }
-                AppButton { text: qsTr("PLAY"); visible: panel.c.playBtn.visible; onClicked: panel.player.onPlayBtn() }
-                AppButton { text: qsTr("PAUSE"); visible: panel.c.pauseBtn.visible; onClicked: panel.player.onPauseBtn() }
-                AppButton { text: qsTr("RESUME"); visible: panel.c.resumeBtn.visible; onClicked: panel.player.onResumeBtn() }
+                // PLAY, PAUSE and RESUME share one place and one item, so the
+                // keyboard stays on it as one turns into the other.
+                AppButton {
+                    id: transport
+                    text: panel.c.pauseBtn.visible ? qsTr("PAUSE") : panel.c.resumeBtn.visible ? qsTr("RESUME") : qsTr("PLAY")
+                    visible: panel.c.playBtn.visible || panel.c.pauseBtn.visible || panel.c.resumeBtn.visible
+                    onClicked: panel.player.playPause()
+                }
                 AppButton {
                     text: "+15"
                     implicitWidth: 52

@@ -149,6 +149,21 @@ TEST_F(PlayerPanelUiTest, TheJumpButtonsAndAChapterRowMoveThePosition)
     EXPECT_FALSE(radio.playerPanel()->chapterview()->visible()) << "the row's jump closes the view";
 }
 
+TEST_F(PlayerPanelUiTest, TheKeyboardStartsOnThePlayButtonAndStaysOnItAsItTurns)
+{
+    const auto focusedName = [&] {
+        QAccessibleInterface* a = window->activeFocusItem() ? QAccessible::queryAccessibleInterface(window->activeFocusItem()) : nullptr;
+        return a ? a->text(QAccessible::Name) : QString();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("PAUSE"); })) << qPrintable(focusedName());
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_FALSE(radio.player()->playing());
+    EXPECT_EQ(focusedName(), QStringLiteral("RESUME"));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(radio.player()->playing());
+    EXPECT_EQ(focusedName(), QStringLiteral("PAUSE"));
+}
+
 TEST_F(PlayerPanelUiTest, TheChapterViewCoversThePanelAndEscapeClosesItAlone)
 {
     QQuickItem* sleep = accessibleItem(QStringLiteral("Sleep"), QAccessible::Button);
