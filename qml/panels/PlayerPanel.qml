@@ -77,7 +77,7 @@ Rectangle {
                 }
                 AppButton {
                     text: qsTr("Close")
-                    tint: Theme.raised
+                    tint: Theme.panel // the card itself is raised
                     ink: Theme.text
                     Accessible.name: qsTr("Close the stalled player")
                     onClicked: App.goBackPlayer()
