@@ -302,7 +302,6 @@ Rectangle {
     // The chapter list over the panel. Opening it puts the keyboard on the
     // current chapter's jump.
     Rectangle {
-        id: chapterView
         anchors.fill: parent
         visible: panel.p.chapterview.visible
         color: Theme.panel
@@ -318,7 +317,6 @@ Rectangle {
                 closeChapters.forceActiveFocus()
         }
         PlainLabel {
-            id: chaptersHeading
             anchors { left: parent.left; right: closeChapters.left; verticalCenter: closeChapters.verticalCenter; leftMargin: Theme.gap }
             text: qsTr("Chapters")
             color: Theme.accent
