@@ -174,7 +174,8 @@ void CORVANE_Radio_a::setFonts()
 
 QString CORVANE_Radio_a::copyrightLine() const
 {
-    const int year = QDateTime::fromMSecsSinceEpoch(m_platform.clock.currentMSecsSinceEpoch(), Qt::UTC).date().year();
+    // The year of the user's own calendar: on New Year's morning east of UTC it is already the new one.
+    const int year = QDateTime::fromMSecsSinceEpoch(m_platform.clock.currentMSecsSinceEpoch()).date().year();
     return QStringLiteral("CORVANE Radio \u00A9 ") + QString::number(year) + QStringLiteral(" \u00B7 Version ") + m_state.thisVersion;
 }
 

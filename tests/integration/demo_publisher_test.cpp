@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -183,6 +184,73 @@ TEST_F(DemoPublisherTest, TodayIsPublishedToday)
     EXPECT_TRUE(formatted == display(before) || formatted == display(after)) << formatted.toStdString();
     EXPECT_TRUE(text(item, u"pubDate").contains(QLocale::c().toString(after, u"dd MMM yyyy"_s))
                 || text(item, u"pubDate").contains(QLocale::c().toString(before, u"dd MMM yyyy"_s)));
+}
+
+// Days where calendar arithmetic goes wrong: the turn of the year, the end of
+// February in a leap year and the clock changes of two zones.
+struct PinnedDay
+{
+    const char* date;
+    const char* weekday;
+};
+
+QDate dayOfGuid(const QString& guid)
+{
+    return QDate::fromString(guid.mid(4), u"yyyyMMdd"_s);
+}
+
+TEST(DemoPublisherCalendar, EveryFeedIsWorkedOutForThePinnedDay)
+{
+    const PinnedDay days[] = {
+        { "2026-12-31", "Thursday" }, { "2027-01-01", "Friday" },  { "2028-02-28", "Monday" },
+        { "2028-02-29", "Tuesday" },  { "2028-03-01", "Wednesday" }, { "2027-03-28", "Sunday" },
+        { "2027-10-31", "Sunday" },   { "2027-03-14", "Sunday" },  { "2027-11-07", "Sunday" },
+    };
+    for (const PinnedDay& pinned : days) {
+        SCOPED_TRACE(pinned.date);
+        const QDate day = QDate::fromString(QString::fromLatin1(pinned.date), Qt::ISODate);
+        DemoPublisher publisher({ u"--today"_s, QString::fromLatin1(pinned.date) });
+        ASSERT_TRUE(publisher.isRunning()) << int(publisher.failure());
+        const auto channel = [&publisher](const std::string& path) {
+            const std::optional<XmlNode> root = decode(get(publisher.feedBase(), path).body);
+            return root ? root->child(u"channel") : XmlNode();
+        };
+
+        const XmlNode today = channel("/RSS/radio/podcast/today").child(u"item");
+        EXPECT_EQ(text(today, u"guid"), u"DBD-"_s + day.toString(u"yyyyMMdd"_s));
+        EXPECT_TRUE(text(today, u"title").startsWith(QLocale::c().toString(day, u"dddd d MMMM: "_s)))
+            << text(today, u"title").toStdString();
+        EXPECT_TRUE(text(today, u"pubDateFormatted").startsWith(QLatin1String(pinned.weekday)));
+        EXPECT_EQ(QDateTime::fromString(text(today, u"pubDate"), Qt::RFC2822Date).date(), day)
+            << text(today, u"pubDate").toStdString();
+
+        // The daily list: the fourteen days up to today, each once, newest first.
+        const QList<XmlNode> daily = channel("/RSS/radio/podcast/daily").children(u"item");
+        ASSERT_EQ(daily.size(), 14);
+        for (qsizetype i = 0; i < daily.size(); ++i)
+            EXPECT_EQ(dayOfGuid(text(daily.at(i), u"guid")), day.addDays(-i)) << i;
+
+        // "Fireside": eight Fridays a week apart, the last on or before today.
+        const QList<XmlNode> fireside = channel("/RSS/radio/podcast/fireside").children(u"item");
+        ASSERT_EQ(fireside.size(), 8);
+        const QDate lastFriday = dayOfGuid(text(fireside.first(), u"guid"));
+        EXPECT_EQ(lastFriday.dayOfWeek(), Qt::Friday);
+        EXPECT_LE(lastFriday, day);
+        EXPECT_GT(lastFriday, day.addDays(-7));
+        for (qsizetype i = 0; i < fireside.size(); ++i)
+            EXPECT_EQ(dayOfGuid(text(fireside.at(i), u"guid")), lastFriday.addDays(-7 * i)) << i;
+
+        // The archive is older than both lists, and today's GUID is found by the lookup.
+        const QList<XmlNode> archive = channel("/RSS/radio/podcast/archive").children(u"item");
+        ASSERT_EQ(archive.size(), 60);
+        for (const XmlNode& item : archive) {
+            const QDate dated = dayOfGuid(text(item, u"guid"));
+            EXPECT_TRUE(dated.isValid());
+            EXPECT_LT(dated, text(item, u"guid").startsWith(u"FIR") ? lastFriday.addDays(-49) : day.addDays(-13));
+        }
+        const std::string lookup = "/RSS/radio/podcast/guid/" + text(today, u"guid").toStdString();
+        EXPECT_EQ(text(channel(lookup).child(u"item"), u"guid"), text(today, u"guid"));
+    }
 }
 
 TEST_F(DemoPublisherTest, ChaptersCarryAllTheirElements)

@@ -15,7 +15,8 @@ namespace {
 // The app's logic on the real network stack and clock, against the demo publisher.
 TEST(TodayAgainstTheDemoPublisher, AnOnlineStartShowsTodaysTitle)
 {
-    DemoPublisher publisher;
+    // Today is pinned for the publisher: the title names the day it is worked out for.
+    DemoPublisher publisher({QStringLiteral("--today"), QStringLiteral("2028-02-29")});
     ASSERT_TRUE(publisher.isRunning()) << int(publisher.failure());
     publisher.clearRequestLog();
 
@@ -32,9 +33,9 @@ TEST(TodayAgainstTheDemoPublisher, AnOnlineStartShowsTodaysTitle)
     radio.init();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !radio.today()->playlabel3()->text().isEmpty(); }, 10000));
-    EXPECT_TRUE(radio.today()->playlabel3()->text().contains(QStringLiteral("December")))
+    EXPECT_TRUE(radio.today()->playlabel3()->text().startsWith(QStringLiteral("Tuesday 29 February: ")))
         << qPrintable(radio.today()->playlabel3()->text());
-    EXPECT_TRUE(radio.episodes().todayGUID.startsWith(QStringLiteral("DBD-")));
+    EXPECT_EQ(radio.episodes().todayGUID, QStringLiteral("DBD-20280229"));
     EXPECT_EQ(radio.episodes().chosenPodcast.mymaintitle(), QStringLiteral("Daybreak Dispatch"));
     EXPECT_TRUE(radio.today()->playTodayButton()->visible());
     EXPECT_FALSE(radio.state().isBusy);

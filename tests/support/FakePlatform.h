@@ -20,6 +20,10 @@
 // database is real SQLite and downloaded files are real files.
 struct FakePlatform
 {
+    FakePlatform() = default;
+    // The doubles at another moment of the wall clock.
+    explicit FakePlatform(qint64 epochMs) : clock(epochMs) {}
+
     VirtualClock clock;
     FakeHttpClient http;
     FakeDownloader downloader;

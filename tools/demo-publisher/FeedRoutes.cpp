@@ -5,8 +5,6 @@
 #include "PublisherPaths.h"
 #include "StaticFiles.h"
 
-#include <QDate>
-
 namespace {
 
 const std::string rssType = "application/rss+xml; charset=utf-8";
@@ -50,8 +48,8 @@ Reply routeFeedRequest(Publisher& publisher, const RouteRequest& request)
     if (request.method != "GET" && request.method != "HEAD")
         return notAllowed("GET, HEAD");
 
-    // Every feed is worked out for the day it is asked on.
-    const QDate day = QDate::currentDate();
+    // Every feed is worked out for the day it is asked on, or the pinned day.
+    const QDate day = publisher.today();
     const Catalogue& catalogue = publisher.catalogue;
     if (path == PublisherPaths::today)
         return feed(catalogue.today(day), publisher);

@@ -5,6 +5,7 @@
 #include "MemberDirectory.h"
 #include "RequestLog.h"
 
+#include <QDate>
 #include <QString>
 
 // What both servers share. Everything but the log is fixed before the
@@ -16,4 +17,8 @@ struct Publisher
     QString dataDir;
     PublisherAddresses addresses;
     RequestLog log;
+    // Fixed by --today; otherwise the feeds follow the calendar.
+    QDate pinnedToday;
+
+    [[nodiscard]] QDate today() const { return pinnedToday.isValid() ? pinnedToday : QDate::currentDate(); }
 };

@@ -24,11 +24,12 @@ std::optional<PublisherOptions> parsePublisherOptions(const QStringList& argumen
     const QCommandLineOption settings(u"settings"_s, u"The publisher's settings (demo members)."_s, u"file"_s);
     const QCommandLineOption log(u"log"_s, u"Append a line per request to this file."_s, u"file"_s);
     const QCommandLineOption rate(u"rate"_s, u"Send audio at most this many bytes a second."_s, u"bytes"_s, u"0"_s);
+    const QCommandLineOption today(u"today"_s, u"Work the feeds out for this day (YYYY-MM-DD) instead of the real date."_s, u"date"_s);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(u"The embedded demo publisher: feeds, episode lookup, audio and member services on 127.0.0.1."_s);
     parser.addHelpOption();
-    parser.addOptions({ feedPort, memberPort, data, settings, log, rate });
+    parser.addOptions({ feedPort, memberPort, data, settings, log, rate, today });
     QTextStream err(stderr);
     if (!parser.parse(arguments)) {
         err << "demo-publisher: " << parser.errorText() << '\n';
@@ -51,6 +52,13 @@ std::optional<PublisherOptions> parsePublisherOptions(const QStringList& argumen
     if (!parser.isSet(data)) {
         err << "demo-publisher: --data DIR is required (make it with: episode-maker --demo --out DIR)\n";
         return std::nullopt;
+    }
+    if (parser.isSet(today)) {
+        options.today = QDate::fromString(parser.value(today), Qt::ISODate);
+        if (!options.today.isValid()) {
+            err << "demo-publisher: bad --today (expected YYYY-MM-DD)\n";
+            return std::nullopt;
+        }
     }
     options.feedPort = *feed;
     options.memberPort = *member;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,8 @@ struct PublisherOptions
     QString settingsFile;
     QString logFile;
     long long audioRate = 0; // bytes a second for audio; 0 is unlimited
+    // The day the feeds are worked out for; invalid: the day each request is asked on.
+    QDate today;
 };
 
 // Reads the command line; prints help or the problem and returns std::nullopt when it cannot run.

@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     if (!members)
         return fail(u"cannot read the settings %1"_s.arg(options->settingsFile));
 
-    Publisher publisher { std::move(catalogue), std::move(*members), options->dataDir, {}, {} };
+    Publisher publisher { std::move(catalogue), std::move(*members), options->dataDir, {}, {}, options->today };
     if (!publisher.log.open(options->logFile))
         return fail(u"cannot write the log %1"_s.arg(options->logFile));
 

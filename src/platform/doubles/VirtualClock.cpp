@@ -1,5 +1,7 @@
 #include "platform/doubles/VirtualClock.h"
 
+#include <QString>
+
 #include <algorithm>
 
 class VirtualClock::VirtualTimer final : public Timer
@@ -115,4 +117,11 @@ void VirtualClock::suspend(qint64 ms)
 int VirtualClock::activeTimerCount() const
 {
     return int(m_slots.size());
+}
+
+qint64 VirtualClock::defaultEpochMs()
+{
+    bool ok = false;
+    const qint64 pinned = qEnvironmentVariable("CORVANE_TEST_EPOCH_MS").toLongLong(&ok);
+    return ok ? pinned : 1'766'476'800'000;
 }

@@ -11,7 +11,11 @@
 class VirtualClock final : public Clock
 {
 public:
-    explicit VirtualClock(qint64 epochMs = 1'766'476'800'000); // 2025-12-23 08:00 UTC
+    // The wall clock starts at epochMs; by default at defaultEpochMs().
+    explicit VirtualClock(qint64 epochMs = defaultEpochMs());
+    // 2025-12-23 08:00 UTC, or the moment CORVANE_TEST_EPOCH_MS names (the
+    // calendar drill runs the date-reading tests at awkward moments with it).
+    [[nodiscard]] static qint64 defaultEpochMs();
     ~VirtualClock() override;
 
     [[nodiscard]] std::unique_ptr<Timer> createTimer(bool repeating, std::function<void()> onTimeout) override;
