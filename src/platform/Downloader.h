@@ -29,13 +29,21 @@ struct DownloadLimits
     // The most a body without an announced length may hold; -1: no bound.
     // A body longer than its announced length always fails.
     qint64 maxUnannouncedBytes = -1;
-    // The free space a write must leave on the volume of the part file.
+    // The free space a write must leave on the volume of the part file; a
+    // write that would leave less fails the transfer as a full disk does.
     qint64 keepFreeBytes = 0;
     // Whether the finished body must pass the check of what the file is to
     // hold. A stream cache is decoded as it arrives: a second decoder over the
     // whole file at its end would only cost memory.
     bool checkFinishedBody = true;
 };
+
+// What an episode's audio may put on disk, downloaded or streamed: its
+// announced length; without one 512 MiB, nine hours at 128 kbit/s and far more
+// than a programme of the publisher's (an hour is 30 to 60 MB); and never the
+// last 60 MiB of the volume, the room a download needs at its start.
+inline constexpr DownloadLimits kEpisodeLimits{.maxUnannouncedBytes = qint64(512) * 1024 * 1024,
+                                               .keepFreeBytes = qint64(60) * 1024 * 1024};
 
 // Streams response bodies into files. A transfer writes to a part file of its
 // own beside the final path and renames it over the final path only once the

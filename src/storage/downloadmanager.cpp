@@ -33,8 +33,9 @@ DownloadErrorReason reasonOf(DownloadFailureKind kind)
 
 } // namespace
 
-downloadmanager::downloadmanager(Downloader& downloader, AppStorage& storage, Clock& clock)
+downloadmanager::downloadmanager(Downloader& downloader, AppStorage& storage, Clock& clock, const DownloadLimits& limits)
     : m_downloader(downloader)
+    , m_limits(limits)
     , m_storage(storage)
     , m_clock(clock)
 {
@@ -89,7 +90,7 @@ void downloadmanager::start(Kind kind, const QString& url, const QString& guid)
     m_transfer = m_downloader.start(
         // A feed's link may come with white space around it, as it does for playing.
         QUrl(url.trimmed(), QUrl::StrictMode), *path, [this](qint64 loaded, qint64 total) { onProgress(loaded, total); },
-        [this] { onComplete(); }, [this](const DownloadFailure& failure) { fail(reasonOf(failure.kind)); });
+        [this] { onComplete(); }, [this](const DownloadFailure& failure) { fail(reasonOf(failure.kind)); }, m_limits);
 }
 
 void downloadmanager::onProgress(qint64 loaded, qint64 total)

@@ -34,7 +34,8 @@ enum class DownloadErrorReason {
 class downloadmanager final : public EventDispatcher
 {
 public:
-    downloadmanager(Downloader& downloader, AppStorage& storage, Clock& clock);
+    // Every transfer keeps to `limits`: the episode's bounds unless a test sets smaller ones.
+    downloadmanager(Downloader& downloader, AppStorage& storage, Clock& clock, const DownloadLimits& limits = kEpisodeLimits);
     ~downloadmanager() override;
 
     void createLoader(const QString& url, const QString& guid);
@@ -77,6 +78,7 @@ private:
     void fail(DownloadErrorReason reason);
 
     Downloader& m_downloader;
+    DownloadLimits m_limits;
     AppStorage& m_storage;
     Clock& m_clock;
     // Deferred calls hold a weak reference, so they do nothing once the manager is gone.

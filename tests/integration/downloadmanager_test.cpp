@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -131,6 +132,13 @@ protected:
                 return true;
             });
         });
+        // No length and no end: it sends for as long as the client reads.
+        http.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+            ++m_requests;
+            res.set_chunked_content_provider("audio/mp4", [](size_t offset, httplib::DataSink& sink) {
+                return provide(offset % bodySize, bodySize, sink);
+            });
+        });
         http.Get("/missing", [this](const httplib::Request&, httplib::Response& res) {
             ++m_requests;
             res.status = 404;
@@ -230,6 +238,45 @@ INSTANTIATE_TEST_SUITE_P(Failures, DownloadmanagerErrorTest,
                          ::testing::Values(ErrorCase{"/missing", DownloadErrorReason::Server},
                                            ErrorCase{"/dropped", DownloadErrorReason::Connection}),
                          [](const auto& info) { return info.index == 0 ? "NotFound" : "Dropped"; });
+
+// Bounds smaller than an episode's, so that a test reaches them quickly.
+struct BoundCase
+{
+    const char* name;
+    const char* path;
+    bool reserveMoreThanIsFree; // as on a volume that has filled up
+    DownloadErrorReason reason;
+};
+
+class DownloadmanagerBoundsTest : public DownloadmanagerIntegrationTest, public ::testing::WithParamInterface<BoundCase>
+{
+};
+
+TEST_P(DownloadmanagerBoundsTest, ATransferPastItsBoundsFailsAndKeepsTheEarlierCopy)
+{
+    {
+        QFile old(storagePath(u"ep-1.mp4"_s));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old copy") == 8);
+    }
+    DownloadLimits limits{.maxUnannouncedBytes = qint64(bodySize) / 2};
+    if (GetParam().reserveMoreThanIsFree)
+        limits.keepFreeBytes = QStorageInfo(m_storage->directory()).bytesAvailable() + qint64(1024) * 1024 * 1024;
+    downloadmanager manager{m_downloader, *m_storage, m_clock, limits};
+    EventLog log{manager};
+    manager.createLoader(url(GetParam().path), u"ep-1"_s);
+    ASSERT_TRUE(log.waitForEnd());
+    EXPECT_EQ(log.withoutProgress(), QStringList({u"downloaderror"_s}));
+    EXPECT_EQ(manager.lasterror(), GetParam().reason);
+    EXPECT_LE(manager.bytesLoaded(), qint64(bodySize) / 2);
+    EXPECT_EQ(contents(storagePath(u"ep-1.mp4"_s)), QByteArray("old copy"));
+    EXPECT_EQ(storedFiles(), QStringList({u"ep-1.mp4"_s})) << "the part file is removed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, DownloadmanagerBoundsTest,
+                         ::testing::Values(BoundCase{"EndlessWithoutLength", "/endless", false, DownloadErrorReason::Server},
+                                           BoundCase{"TheVolumesReserve", "/endless", true, DownloadErrorReason::Storage},
+                                           BoundCase{"AnnouncedIntoTheReserve", "/episode", true, DownloadErrorReason::Storage}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DownloadmanagerIntegrationTest, AnUnsafeGuidNeverReachesTheServerOrTheDisk)
 {

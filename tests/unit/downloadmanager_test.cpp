@@ -89,6 +89,10 @@ TEST_F(DownloadmanagerTest, StartsATransferIntoTheGuidsFileAndReportsNothingInsi
     EXPECT_EQ(m_manager.myguid(), u"g1"_s);
     EXPECT_EQ(m_manager.currentguid(), u"g1"_s);
     EXPECT_FALSE(m_manager.downloading()); // only a today download sets it
+    // A body without a length is bounded, and no transfer takes the last of the volume.
+    EXPECT_EQ(m_downloader.last().limits.maxUnannouncedBytes, qint64(512) * 1024 * 1024);
+    EXPECT_EQ(m_downloader.last().limits.keepFreeBytes, qint64(60) * 1024 * 1024);
+    EXPECT_TRUE(m_downloader.last().limits.checkFinishedBody);
     m_clock.runPending();
     EXPECT_TRUE(m_log.take().isEmpty());
 

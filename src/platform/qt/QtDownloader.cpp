@@ -213,7 +213,7 @@ std::optional<DownloadFailureKind> QtDownloader::writeAvailable(Transfer& transf
         const std::optional<qint64> free = transfer.part->volumeFreeBytes();
         if (free && *free - kept.size() < transfer.limits.keepFreeBytes) {
             qCDebug(lcNet) << "a write would leave less than" << transfer.limits.keepFreeBytes << "bytes free";
-            return DownloadFailureKind::TooLarge;
+            return DownloadFailureKind::WriteFailed;
         }
     }
     if (!kept.isEmpty() && !transfer.part->write(kept))

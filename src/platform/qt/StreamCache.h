@@ -21,10 +21,8 @@ public:
         std::function<void()> onFailure;
     };
 
-    // What a stream may put on disk: its announced length, this much
-    // without one, and never into the last 60 MiB of the volume.
-    static constexpr DownloadLimits kLimits{.maxUnannouncedBytes = qint64(512) * 1024 * 1024,
-                                            .keepFreeBytes = qint64(60) * 1024 * 1024};
+    // What a stream may put on disk: what a download may.
+    static constexpr DownloadLimits kLimits = kEpisodeLimits;
 
     StreamCache(Downloader& downloader, const QUrl& url, QString path, const DownloadLimits& limits, Handlers handlers);
     ~StreamCache();
