@@ -6,10 +6,22 @@
 #include <QStringList>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace {
 
 constexpr double kUsPerMs = 1000.0;
+
+// A length in microseconds as D-Bus's int64 holds it; none for one that is
+// not finite, not positive or past what int64 can say (a feed's "1e308").
+std::optional<qlonglong> lengthUs(double ms)
+{
+    const double us = ms * kUsPerMs;
+    if (!std::isfinite(us) || us <= 0 || us >= double(std::numeric_limits<qlonglong>::max()))
+        return std::nullopt;
+    return qlonglong(std::llround(us));
+}
 
 } // namespace
 
@@ -68,8 +80,8 @@ QVariantMap MprisPlayer::metadata() const
         {QStringLiteral("xesam:album"), track->programme},
         {QStringLiteral("xesam:artist"), QStringList{track->programme}},
     };
-    if (track->lengthMs)
-        out.insert(QStringLiteral("mpris:length"), qlonglong(std::llround(*track->lengthMs * kUsPerMs)));
+    if (const auto length = track->lengthMs ? lengthUs(*track->lengthMs) : std::nullopt)
+        out.insert(QStringLiteral("mpris:length"), *length);
     if (const QUrl art = m_art.fileFor(track->picture); !art.isEmpty())
         out.insert(QStringLiteral("mpris:artUrl"), art.toString(QUrl::FullyEncoded));
     return out;

@@ -151,6 +151,32 @@ TEST_F(MprisTest, TheOpenEpisodeIsDescribedFromItsRecord)
     EXPECT_EQ(heard.last(QStringLiteral("PlaybackStatus")), QStringLiteral("Playing")) << "the start was announced";
 }
 
+
+TEST_F(MprisTest, ALengthThatInt64MicrosecondsCannotHoldIsLeftOut)
+{
+    const struct
+    {
+        const char* duration;
+        bool described;
+    } cases[] = {{"1e308", false}, {"inf", false}, {"nan", false}, {"-60", false}, {"0", false},
+                 {"9.3e15", false}, {"9.2e12", true}, {"0.5", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.duration);
+        FeedItemSpec item;
+        item.duration = QString::fromLatin1(c.duration);
+        app->playToday();
+        ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml(item)));
+        fakes.audioSources.last().open();
+        fakes.clock.advance(100);
+        const QVariantMap metadata = asMap(player(QStringLiteral("Metadata")));
+        ASSERT_TRUE(metadata.contains(QStringLiteral("xesam:title")));
+        EXPECT_EQ(metadata.contains(QStringLiteral("mpris:length")), c.described);
+        if (c.described)
+            EXPECT_GT(metadata.value(QStringLiteral("mpris:length")).toLongLong(), 0);
+        app->goBackPlayer();
+        fakes.clock.advance(2000);
+    }
+}
 TEST_F(MprisTest, PlayAndPauseMethodsPressThePanelsButtonsAndAreAnnounced)
 {
     openToday();

@@ -11,7 +11,7 @@ QByteArray feedXml(const QString& channelTitle, const QList<FeedItemSpec>& items
         const auto text = [](const QString& raw) { return raw.toHtmlEscaped(); };
         xml += QStringLiteral("<item><guid>") + item.guid + QStringLiteral("</guid><title>") + text(item.title)
                + QStringLiteral("</title><description>") + text(item.description)
-               + QStringLiteral("</description><duration>600</duration><durationFormatted>10:00</durationFormatted>"
+               + QStringLiteral("</description><duration>") + item.duration + QStringLiteral("</duration><durationFormatted>10:00</durationFormatted>"
                                 "<pubDate>Wed, 23 Dec 2026 06:00:00 GMT</pubDate><pubDateFormatted>December 23, 2026</pubDateFormatted><link>")
                + text(item.link) + QStringLiteral("</link><image><url>http://127.0.0.1:8390/images/dbd.png</url></image>");
         if (item.chapters >= 0) {

@@ -12,6 +12,7 @@ struct FeedItemSpec
     QString description = QStringLiteral("<div>Headlines &amp; more</div> &quot;quoted&quot;");
     QString link = QStringLiteral("http://127.0.0.1:8390/audio/dbd-1.mp4");
     int chapters = 3;           // -1: no chapters element at all
+    QString duration = QStringLiteral("600"); // seconds, as the feed writes them
 };
 
 [[nodiscard]] QByteArray feedXml(const QString& channelTitle, const QList<FeedItemSpec>& items);
