@@ -20,7 +20,9 @@ CORVANE_Radio_a::CORVANE_Radio_a(Platform& platform, Config config, QObject* par
       m_downloadmanager(std::make_unique<downloadmanager>(platform.downloader, platform.storage, platform.clock)),
       m_account(platform, m_config, *m_login, *this),
       m_sleep(platform.clock, *m_playerPanel, *this),
-      m_appSettings(*m_datamanager, *m_settings, platform.device, *this)
+      m_appSettings(*m_datamanager, *m_settings, platform.device, *this),
+      m_lookup(platform.http, m_config, *this),
+      m_todayProgramme(platform.http, m_config, *m_today, *m_shell->footer(), *m_fonts, m_lookup, *this)
 {
     m_player = new SoundPlayer(SoundPlayer::Services{platform.clock, platform.audioSources, platform.audioOutput, platform.screen, platform.stretchers},
                                *this, this);

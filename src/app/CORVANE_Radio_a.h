@@ -13,7 +13,8 @@
 #include "controls/SettingsControls.h"
 #include "controls/ShellControls.h"
 #include "controls/TodayControls.h"
-#include "episodes/EpisodeState.h"
+#include "episodes/EpisodeLookup.h"
+#include "episodes/TodayProgramme.h"
 #include "player/PlayerChapters.h"
 #include "player/PlayerNotices.h"
 #include "player/PlayerSpeed.h"
@@ -28,7 +29,6 @@
 #include <memory>
 
 struct Platform;
-enum class HttpFailureKind;
 class Timer;
 class XmlNode;
 class datamanager;
@@ -40,7 +40,7 @@ struct BookmarkRow;
 // that sees the application through a small host interface, and the
 // operations named on the application forward to it.
 class CORVANE_Radio_a : public QObject, public SoundPlayerHost, public MemberAccountHost, public AppSettingsHost,
-                        public SleepTimerHost
+                        public SleepTimerHost, public TodayProgrammeHost, public EpisodeLookupHost
 {
     Q_OBJECT
     Q_PROPERTY(ShellControls* shell READ shell CONSTANT)
@@ -77,7 +77,7 @@ public:
     // The application's own fields, grouped; tests read and set them directly.
     [[nodiscard]] const ShellState& state() const { return m_state; }
     [[nodiscard]] ShellState& state() { return m_state; }
-    [[nodiscard]] const EpisodeState& episodes() const { return m_episodes; }
+    [[nodiscard]] const EpisodeState& episodes() const { return m_lookup.state(); }
     [[nodiscard]] const DownloadState& downloads() const { return m_downloads; }
     [[nodiscard]] datamanager& database() const { return *m_datamanager; }
     [[nodiscard]] downloadmanager& downloadManager() const { return *m_downloadmanager; }
@@ -206,18 +206,18 @@ public:
     void onSleepTimer() { m_sleep.onSleepTimer(); }
     [[nodiscard]] const Countdowntimer* sleepCounter() const { return m_sleep.sleepCounter(); }
 
-    // Today's programme and the lookup (episodes/today.cpp, episodes/lookup.cpp).
-    void todayHandler(const XmlNode& answer);
-    Q_INVOKABLE void loadToday();
-    Q_INVOKABLE void playToday();
-    Q_INVOKABLE void pressPlayToday();
+    // Today's programme and the lookup (episodes/TodayProgramme.cpp, episodes/EpisodeLookup.cpp).
+    void todayHandler(const XmlNode& answer) { m_todayProgramme.todayHandler(answer); }
+    Q_INVOKABLE void loadToday() { m_todayProgramme.loadToday(); }
+    Q_INVOKABLE void playToday() { m_todayProgramme.playToday(); }
+    Q_INVOKABLE void pressPlayToday() { m_todayProgramme.pressPlayToday(); }
     // The today screen's retry after its feed failed.
-    Q_INVOKABLE void retryToday();
-    void requestPlay(const XmlNode& item);
-    void requestDownload(const XmlNode& item);
-    void requestLocalPlay(const BookmarkRow& row);
-    void loadGUID();
-    void guidHandler(const XmlNode& answer);
+    Q_INVOKABLE void retryToday() { m_todayProgramme.retryToday(); }
+    void requestPlay(const XmlNode& item) { m_lookup.requestPlay(item); }
+    void requestDownload(const XmlNode& item) { m_lookup.requestDownload(item); }
+    void requestLocalPlay(const BookmarkRow& row) { m_lookup.requestLocalPlay(row); }
+    void loadGUID() { m_lookup.loadGUID(); }
+    void guidHandler(const XmlNode& answer) { m_lookup.guidHandler(answer); }
     void playerInit();
 
     // Downloads and the downloaded list (storage/).
@@ -283,6 +283,31 @@ public:
     void endCutShortEpisode() override;
     [[nodiscard]] bool downloadRunning() const override { return m_downloads.isDownloading; }
 
+    // What today's programme and the lookup use of the application (app/episodesHost.cpp).
+    [[nodiscard]] bool beginRequest() override;
+    void endRequest() override;
+    [[nodiscard]] bool firstLoad() const override;
+    void clearFirstLoad() override;
+    [[nodiscard]] QString mode() const override;
+    void markTodayTab() override;
+    [[nodiscard]] bool switchToToday() override;
+    void showTodayScreen() override;
+    void emptyChapterArray() override;
+    [[nodiscard]] QString copyrightText() const override;
+    [[nodiscard]] bool autoDownloadOn() const override;
+    [[nodiscard]] bool roomForDownload() const override;
+    [[nodiscard]] bool hasDownloadedFile(const QString& guid) const override;
+    void startAutoDownload(const QString& link, const QString& guid) override;
+    void clearDownloadState() override;
+    void setPlayerLocal(bool local) override;
+    void openPlayer() override;
+    void returnToToday() override;
+    void reloadDownloadedList() override;
+    void dropChosenEntry() override;
+    void rereadDownloads() override;
+    void hideThrobber() override;
+    void rereadGUIDs() override;
+
 Q_SIGNALS:
     void screenModeChanged();
     // The login panel's password field is to take the focus.
@@ -312,8 +337,7 @@ private:
     void showDownloadsOffline();
     void setScreenMode(bool connected);
     void setSpeedRating();
-    void requestToday();
-    void showTodayFailure(HttpFailureKind kind);
+    void requestToday() { m_todayProgramme.requestToday(); }
     // Dismissing it does nothing further.
     void showFailure(const QString& title, const QString& message, const QString& button = QStringLiteral("OK"))
     {
@@ -323,11 +347,9 @@ private:
     void endBusy();
     [[nodiscard]] QString copyrightLine() const;
     [[nodiscard]] struct SupportFacts supportFacts() const;
-    void setTodayControlByFile();
-    void setTodayControl(const QString& state);
+    void setTodayControlByFile() { m_todayProgramme.setTodayControlByFile(); }
+    void setTodayControl(const QString& state) { m_todayProgramme.setTodayControl(state); }
     void showBookmarkRows();
-    void lookUp(const QString& guid);
-    void takeNotPlayablePath();
     void rereadBookmarks();
     // doPlayComplete's steps; an episode cut short keeps its download.
     void endEpisode(bool mayDeletePlayed);
@@ -370,7 +392,6 @@ private:
     FontSizes* m_fonts = new FontSizes(this);
     LoginControls* m_login = new LoginControls(this);
     ShellState m_state;
-    EpisodeState m_episodes;
     DownloadState m_downloads;
     SoundPlayer* m_player = nullptr;
     std::unique_ptr<PlayerNotices> m_playerNotices;
@@ -386,4 +407,6 @@ private:
     PlayerSpeed m_speed{*m_playerPanel->butt1label()};
     SleepTimer m_sleep;
     AppSettings m_appSettings;
+    EpisodeLookup m_lookup;
+    TodayProgramme m_todayProgramme;
 };

@@ -93,7 +93,7 @@ void CORVANE_Radio_a::showLastFeedTab()
     if (!screen)
         return;
     // A list shows what it already holds; only a missing today's programme is asked for.
-    if (screen->mode == ScreenModes::today && !m_episodes.todayPodcast) {
+    if (screen->mode == ScreenModes::today && !episodes().todayPodcast) {
         m_shell->throbber()->show();
         requestToday();
     }

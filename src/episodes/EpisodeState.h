@@ -6,11 +6,9 @@
 
 #include <optional>
 
-// How an episode asked for by its GUID is to be opened.
-namespace PlayMode {
-inline const QString play = QStringLiteral("play");
-inline const QString playanddown = QStringLiteral("playanddown");
-} // namespace PlayMode
+// How an episode asked for by its GUID is to be opened: in the player, or in
+// the player with its download started at once.
+enum class PlayMode { play, playanddown };
 
 // Today's programme and the episode being opened.
 struct EpisodeState
@@ -18,7 +16,7 @@ struct EpisodeState
     QString todayGUID;
     QString currentGUID;
     QString currentGUIDURL;
-    QString playMode = PlayMode::play;
+    PlayMode playMode = PlayMode::play;
     PodcastRecord chosenPodcast;
     std::optional<PodcastRecord> todayPodcast; // from the first today feed with an item on
     // The open episode's picture address.

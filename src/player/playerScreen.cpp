@@ -19,7 +19,7 @@
 void CORVANE_Radio_a::playerInit()
 {
     PlayerPanelControls& p = *m_playerPanel;
-    const PodcastRecord& record = m_episodes.chosenPodcast;
+    const PodcastRecord& record = episodes().chosenPodcast;
 
     p.sleepview()->hide();
     p.chapterview()->hide();
@@ -30,7 +30,7 @@ void CORVANE_Radio_a::playerInit()
     p.barMenu()->hide();
 
     p.imageDisplay1()->setSource(programmeIcon(record.mymaintitle()));
-    m_episodes.picurl = record.myimage();
+    m_lookup.setPicurl(record.myimage());
     p.tit()->setText(restore_forbidden2(record.mymaintitle()));
     p.desc()->setText(restore_forbidden2(record.mydescription()));
     p.sub()->setText(record.mypubDateFormatted());
@@ -89,7 +89,7 @@ void CORVANE_Radio_a::onLoadError()
     // that will not play (a portal's page, a cut file) is damaged.
     if (!m_player->isLocal())
         return;
-    const PodcastRecord& record = m_episodes.chosenPodcast;
+    const PodcastRecord& record = episodes().chosenPodcast;
     const QString guid = record.myguid();
     m_catalogue->bookmarkList()->setSelectedIndex(-1);
     endBusy();
@@ -147,7 +147,7 @@ void CORVANE_Radio_a::endEpisode(bool mayDeletePlayed)
 {
     m_datamanager->getBookmarks();
     if (mayDeletePlayed && m_datamanager->getDeletePlayedSetting() == QStringLiteral("yes"))
-        requestPlayerDelete(m_episodes.chosenPodcast.myguid());
+        requestPlayerDelete(episodes().chosenPodcast.myguid());
     if (m_sleep.closeAppOnComplete()) {
         m_sleep.resetMode();
         quit();

@@ -6,6 +6,6 @@ void CORVANE_Radio_a::retryStream()
     m_playerPanel->stallNotice()->hide();
     if (m_player->isLocal() || !m_shell->playerview()->visible())
         return;
-    const PodcastRecord& record = m_episodes.chosenPodcast;
+    const PodcastRecord& record = episodes().chosenPodcast;
     m_player->load(record.mylink(), convertToHHMMSS(record.myduration().toDouble()));
 }

@@ -36,7 +36,7 @@ void CORVANE_Radio_a::deleteBookmark(const QString& guid)
         m_catalogue->bookmarkList()->setSelectedIndex(-1);
         m_shell->throbber()->hide();
     }
-    if (guid == m_episodes.todayGUID)
+    if (guid == episodes().todayGUID)
         setTodayControl(QStringLiteral("DOWNLOAD"));
 }
 

@@ -30,7 +30,7 @@ void CORVANE_Radio_a::downloadThis()
     m_downloadmanager->addEventListener(Events::downloadcomplete, this, &CORVANE_Radio_a::doFileComplete);
     m_downloadmanager->addEventListener(Events::downloaderror, this, &CORVANE_Radio_a::doFileError);
     m_downloadmanager->addEventListener(Events::onprogress, this, &CORVANE_Radio_a::doOnProgress);
-    m_playerDownload = m_episodes.chosenPodcast;
+    m_playerDownload = episodes().chosenPodcast;
     m_downloadmanager->createLoader(m_playerDownload.mylink(), m_playerDownload.myguid());
 }
 
@@ -61,7 +61,7 @@ void CORVANE_Radio_a::bookMarkAdded()
     m_playerPanel->downbut()->show();
     m_playerPanel->downloadarea()->hide();
     releaseDownload(); // isBusy is left alone
-    if (m_playerDownload.myguid() == m_episodes.todayGUID) {
+    if (m_playerDownload.myguid() == episodes().todayGUID) {
         m_today->todaydownloadbar()->setFraction(0);
         m_today->todaydownloadbar()->hide();
         setTodayControlByFile();

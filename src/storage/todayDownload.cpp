@@ -67,25 +67,11 @@ bool CORVANE_Radio_a::networkUp() const
     return m_state.isConnected && (!device.isAvailable() || device.reachability().isReachable());
 }
 
-void CORVANE_Radio_a::setTodayControl(const QString& state)
-{
-    m_today->tdlabel()->setText(state);
-    const bool offer = state == QStringLiteral("DOWNLOAD");
-    m_today->tdownbut()->setVisible(offer);
-    m_today->tdownloadbar()->setVisible(offer);
-}
-
-void CORVANE_Radio_a::setTodayControlByFile()
-{
-    setTodayControl(m_downloadmanager->checkExists(m_episodes.todayGUID) ? QStringLiteral("DOWNLOADED")
-                                                                         : QStringLiteral("DOWNLOAD"));
-}
-
 void CORVANE_Radio_a::downloadToday()
 {
     if (refuseForLowSpace())
         return;
-    if (!m_episodes.todayPodcast)
+    if (!episodes().todayPodcast)
         return; // no today feed yet: there is nothing to fetch
     m_downloads.downloadInProgress = true;
     m_downloads.downloadType = DownloadType::today;
@@ -93,7 +79,7 @@ void CORVANE_Radio_a::downloadToday()
     m_downloadmanager->addEventListener(Events::downloaderror, this, &CORVANE_Radio_a::doFileError);
     m_downloadmanager->addEventListener(Events::ontodayprogress, this, &CORVANE_Radio_a::doOnTodayProgress);
     m_today->todaydownloadbar()->show();
-    m_downloadmanager->createTodayLoader(m_episodes.todayPodcast->mylink(), m_episodes.todayGUID);
+    m_downloadmanager->createTodayLoader(episodes().todayPodcast->mylink(), episodes().todayGUID);
     m_state.isBusy = true;
     m_downloads.isDownloading = true;
 }
@@ -113,10 +99,10 @@ void CORVANE_Radio_a::doTodayFileComplete()
     m_downloadmanager->removeEventListener(Events::todaydownloadcomplete, this, &CORVANE_Radio_a::doTodayFileComplete);
     m_downloadmanager->removeEventListener(Events::downloaderror, this, &CORVANE_Radio_a::doFileError);
     m_downloadmanager->removeEventListener(Events::ontodayprogress, this, &CORVANE_Radio_a::doOnTodayProgress);
-    if (!m_episodes.todayPodcast)
+    if (!episodes().todayPodcast)
         return;
     if (!m_datamanager->answeredInside(Events::bookmarkadded, this, &CORVANE_Radio_a::todayBookMarkAdded,
-                                       [this] { m_datamanager->addBookmark(bookmarkFromRecord(*m_episodes.todayPodcast)); })) {
+                                       [this] { m_datamanager->addBookmark(bookmarkFromRecord(*episodes().todayPodcast)); })) {
         // The database did not take the bookmark: nothing will end this download otherwise.
         releaseDownload();
         m_state.isBusy = false;
@@ -185,7 +171,7 @@ void CORVANE_Radio_a::endTodayDownload()
     m_downloadmanager->removeEventListener(Events::downloaderror, this, &CORVANE_Radio_a::doFileError);
     m_today->todaydownloadbar()->setFraction(0);
     m_today->todaydownloadbar()->hide();
-    if (m_episodes.todayPodcast) {
+    if (episodes().todayPodcast) {
         setTodayControlByFile();
         m_today->playTodayButton()->show();
         m_shell->footer()->setText(copyrightLine());

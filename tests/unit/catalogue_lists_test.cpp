@@ -143,7 +143,7 @@ TEST_P(CatalogueListsTest, ARowsButtonsLookTheEpisodeUpAndAnUnplayableOneLeavesT
 
     app->downloadListItem(0);
     EXPECT_TRUE(fakes.http.last().url.path().endsWith(QStringLiteral("/guid/E-1")));
-    EXPECT_EQ(app->episodes().playMode, QStringLiteral("playanddown"));
+    EXPECT_EQ(app->episodes().playMode, PlayMode::playanddown);
     app->playListItem(5); // no such row
     EXPECT_TRUE(fakes.http.last().url.path().endsWith(QStringLiteral("/guid/E-1")));
 }

@@ -1,12 +1,6 @@
-#include "support/AppFixture.h"
-#include "support/FeedXml.h"
+#include "support/EpisodesFixture.h"
 
-#include "catalogue/CatalogueItem.h"
-#include "platform/XmlDecoder.h"
 #include "storage/BookmarkRow.h"
-#include "storage/datamanager.h"
-
-#include <QFile>
 
 namespace {
 
@@ -19,30 +13,25 @@ XmlNode itemNode(const QString& guid)
     return XmlDecoder().decode(todayFeedXml(spec)).root.child(u"channel").child(u"item");
 }
 
-class LookupTest : public AppFixture
+class LookupTest : public EpisodesFixture
 {
 protected:
     void SetUp() override
     {
-        start();
-        answer(QStringLiteral("/RSS/radio/podcast/today"), todayFeedXml());
+        feedToday();
+        host.steps.clear();
     }
-    // The archive shown with three entries, the middle one chosen.
-    void showArchiveWithMiddleChosen()
+    void answerLookup(const FeedItemSpec& item) { answerLast(todayFeedXml(item)); }
+    // The steps of the not-playable path on each screen.
+    static QStringList notPlayableSteps(const QString& mode)
     {
-        CatalogueLists& lists = app->lists();
-        for (const char* guid : {"A-1", "A-2", "A-3"})
-            lists.archiveArray().append(CatalogueItem{itemNode(QString::fromLatin1(guid)), QStringLiteral("Archive")});
-        lists.lastSelectedArchiveIndex() = 1;
-        app->state().mode = QStringLiteral("archive");
-    }
-    void answerLookup(const FeedItemSpec& item) { ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml(item))); }
-    [[nodiscard]] QStringList archiveGuids()
-    {
-        QStringList guids;
-        for (const CatalogueItem& entry : app->lists().archiveArray())
-            guids << entry.item.child(u"guid").text();
-        return guids;
+        if (mode == ScreenModes::today)
+            return {QStringLiteral("emptyChapterArray"), QStringLiteral("returnToToday"), QStringLiteral("rereadDownloads"),
+                    QStringLiteral("rereadGUIDs")};
+        if (mode == ScreenModes::bookmark)
+            return {QStringLiteral("emptyChapterArray"), QStringLiteral("reloadDownloadedList"), QStringLiteral("rereadGUIDs")};
+        return {QStringLiteral("emptyChapterArray"), QStringLiteral("dropChosenEntry"), QStringLiteral("rereadDownloads"),
+                QStringLiteral("hideThrobber"), QStringLiteral("rereadGUIDs")};
     }
 };
 
@@ -56,42 +45,57 @@ TEST_F(LookupTest, TheAddressCarriesTheGuidAsOneSegment)
         {QStringLiteral("caf\u00E9 1"), QStringLiteral("caf%C3%A9%201")},
     };
     for (const auto& [guid, segment] : cases) {
-        app->requestPlay(itemNode(guid));
-        EXPECT_EQ(app->episodes().currentGUIDURL, kLookup + segment);
-        EXPECT_EQ(fakes.http.last().url.toString(QUrl::FullyEncoded), kLookup + segment);
-        EXPECT_EQ(fakes.http.last().url.path(QUrl::FullyEncoded), QStringLiteral("/RSS/radio/podcast/guid/") + segment);
+        lookup.requestPlay(itemNode(guid));
+        EXPECT_EQ(episodes().currentGUIDURL, kLookup + segment);
+        EXPECT_EQ(http.last().url.toString(QUrl::FullyEncoded), kLookup + segment);
+        EXPECT_EQ(http.last().url.path(QUrl::FullyEncoded), QStringLiteral("/RSS/radio/podcast/guid/") + segment);
     }
+}
+
+TEST_F(LookupTest, TheFeedServerBaseMayEndInASlash)
+{
+    config.feedServerBase = QStringLiteral("http://127.0.0.1:8390//");
+    lookup.requestPlay(itemNode(QStringLiteral("A-2")));
+    EXPECT_EQ(episodes().currentGUIDURL, kLookup + QStringLiteral("A-2"));
 }
 
 TEST_F(LookupTest, AGuidThatNamesNoSegmentSendsNothing)
 {
     for (const QString& guid : {QString(), QStringLiteral("."), QStringLiteral("..")}) {
-        const qsizetype before = fakes.http.requests().size();
-        app->requestPlay(itemNode(guid));
-        EXPECT_EQ(fakes.http.requests().size(), before) << qPrintable(guid);
-        EXPECT_FALSE(app->state().isBusy);
+        SCOPED_TRACE(qPrintable(guid));
+        host.steps.clear();
+        const qsizetype before = http.requests().size();
+        lookup.requestPlay(itemNode(guid));
+        EXPECT_EQ(http.requests().size(), before);
+        EXPECT_FALSE(host.busy);
+        // Nothing was fetched, so nothing was emptied: the screen only drops what cannot be played.
+        EXPECT_EQ(host.steps, notPlayableSteps(ScreenModes::today).mid(1));
     }
 }
 
 TEST_F(LookupTest, PlayAndDownloadDifferOnlyInForceDownload)
 {
-    app->requestDownload(itemNode(QStringLiteral("A-2")));
-    EXPECT_TRUE(app->state().isBusy);
-    EXPECT_EQ(app->episodes().playMode, QStringLiteral("playanddown"));
+    host.playerLocal = true;
+    lookup.requestDownload(itemNode(QStringLiteral("A-2")));
+    EXPECT_TRUE(host.busy);
+    EXPECT_EQ(episodes().playMode, PlayMode::playanddown);
     answerLookup({QStringLiteral("A-2")});
-    EXPECT_EQ(app->episodes().chosenPodcast.forceDownload(), QStringLiteral("true"));
-    EXPECT_EQ(app->episodes().chosenPodcast.myguid(), QStringLiteral("A-2"));
-    EXPECT_EQ(app->episodes().currentGUID, QStringLiteral("A-2"));
-    EXPECT_FALSE(app->player()->isLocal());
-    EXPECT_FALSE(app->state().isBusy);
+    EXPECT_EQ(episodes().chosenPodcast.forceDownload(), QStringLiteral("true"));
+    EXPECT_EQ(episodes().chosenPodcast.myguid(), QStringLiteral("A-2"));
+    EXPECT_EQ(episodes().chosenPodcast.chapterStartString(), QStringLiteral("0~120~240"));
+    EXPECT_EQ(episodes().currentGUID, QStringLiteral("A-2"));
+    EXPECT_EQ(episodes().todayGUID, QStringLiteral("DBD-20261223")) << "today's episode stays today's";
+    EXPECT_FALSE(host.playerLocal);
+    EXPECT_FALSE(host.busy);
+    EXPECT_EQ(host.steps, (QStringList{QStringLiteral("emptyChapterArray"), QStringLiteral("openPlayer")}));
 
-    app->requestPlay(itemNode(QStringLiteral("A-2")));
-    EXPECT_EQ(app->episodes().playMode, QStringLiteral("play"));
+    lookup.requestPlay(itemNode(QStringLiteral("A-2")));
+    EXPECT_EQ(episodes().playMode, PlayMode::play);
     answerLookup({QStringLiteral("A-2")});
-    EXPECT_EQ(app->episodes().chosenPodcast.forceDownload(), QStringLiteral("false"));
+    EXPECT_EQ(episodes().chosenPodcast.forceDownload(), QStringLiteral("false"));
 }
 
-TEST_F(LookupTest, MemberContentAndMissingChapterListsLeaveTheArchive)
+TEST_F(LookupTest, MemberContentAndMissingChapterListsAreNotPlayedOnAnyScreen)
 {
     struct Case
     {
@@ -114,96 +118,86 @@ TEST_F(LookupTest, MemberContentAndMissingChapterListsLeaveTheArchive)
         {"one chapter", oneChapter, false},      {"empty chapters", emptyChapters, false},
         {"no chapters element", noChapters, false}, {"two or more chapters", FeedItemSpec{QStringLiteral("A-2")}, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        app->lists().archiveArray().clear();
-        showArchiveWithMiddleChosen();
-        app->catalogue()->archiveList()->setSelectedIndex(1);
-        app->requestPlay(itemNode(QStringLiteral("A-2")));
-        answerLookup(c.item);
-        EXPECT_EQ(archiveGuids(), c.playable ? (QStringList{QStringLiteral("A-1"), QStringLiteral("A-2"), QStringLiteral("A-3")})
-                                             : (QStringList{QStringLiteral("A-1"), QStringLiteral("A-3")}));
-        EXPECT_TRUE(dialogTitles().isEmpty()) << "refused without a message";
-        EXPECT_FALSE(app->state().isBusy);
-        if (!c.playable) {
-            EXPECT_EQ(app->catalogue()->archiveList()->rows().size(), 2);
-            EXPECT_EQ(app->catalogue()->archiveList()->selectedIndex(), -1);
+    for (const QString& mode : {ScreenModes::archive, ScreenModes::daily, ScreenModes::fireside, ScreenModes::today,
+                                ScreenModes::bookmark}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(qPrintable(mode));
+            host.steps.clear();
+            host.shownMode = mode;
+            lookup.requestPlay(itemNode(QStringLiteral("A-2")));
+            answerLookup(c.item);
+            EXPECT_EQ(host.steps, c.playable ? (QStringList{QStringLiteral("emptyChapterArray"), QStringLiteral("openPlayer")})
+                                             : notPlayableSteps(mode));
+            EXPECT_TRUE(host.dialogs.isEmpty()) << "refused without a message";
+            EXPECT_FALSE(host.busy);
         }
     }
 }
 
-TEST_F(LookupTest, AnAnswerWithoutItemKeepsTheEntry)
+TEST_F(LookupTest, AnUnknownScreenOnlyRereadsTheGuids)
 {
-    showArchiveWithMiddleChosen();
-    app->requestPlay(itemNode(QStringLiteral("A-2")));
-    ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, feedXml(QStringLiteral("Archive"), {})));
-    EXPECT_EQ(archiveGuids().size(), 3);
-    EXPECT_FALSE(app->state().isBusy);
+    host.shownMode = QStringLiteral("nowhere");
+    lookup.requestPlay(itemNode(QStringLiteral("A-2")));
+    FeedItemSpec one{QStringLiteral("A-2")};
+    one.chapters = 1;
+    answerLookup(one);
+    EXPECT_EQ(host.steps, (QStringList{QStringLiteral("emptyChapterArray"), QStringLiteral("rereadGUIDs")}));
+}
+
+TEST_F(LookupTest, AnAnswerWithoutItemOrNotAFeedKeepsTheEntry)
+{
+    for (const QByteArray& answer : {feedXml(QStringLiteral("Archive"), {}), QByteArray("<feed><item/></feed>")}) {
+        host.steps.clear();
+        host.shownMode = ScreenModes::archive;
+        lookup.requestPlay(itemNode(QStringLiteral("A-2")));
+        answerLast(answer);
+        EXPECT_FALSE(host.steps.contains(QStringLiteral("dropChosenEntry")));
+        EXPECT_FALSE(host.steps.contains(QStringLiteral("openPlayer")));
+        EXPECT_EQ(episodes().chosenPodcast.myguid(), QStringLiteral("DBD-20261223")) << "the chosen episode stays";
+        EXPECT_FALSE(host.busy);
+    }
 }
 
 TEST_F(LookupTest, AFailedLookupReleasesTheTabs)
 {
-    app->requestPlay(itemNode(QStringLiteral("A-2")));
-    ASSERT_TRUE(app->state().isBusy);
-    fakes.http.fail(fakes.http.last().id, HttpFailure{HttpFailureKind::Timeout, 0});
-    EXPECT_FALSE(app->state().isBusy);
+    lookup.requestPlay(itemNode(QStringLiteral("A-2")));
+    ASSERT_TRUE(host.busy);
+    host.throbber = true;
+    http.fail(http.last().id, HttpFailure{HttpFailureKind::Timeout, 0});
+    EXPECT_FALSE(host.busy);
+    EXPECT_FALSE(host.throbber);
+    EXPECT_EQ(host.steps, QStringList{QStringLiteral("endRequest")});
 }
 
 TEST_F(LookupTest, NotPlayableOnTheTodayScreenStaysThere)
 {
-    app->catalogue()->dailyList()->show();
-    app->playToday();
+    programme.playToday();
     FeedItemSpec one;
     one.chapters = 1;
     answerLookup(one);
-    EXPECT_EQ(app->state().mode, QStringLiteral("today"));
-    EXPECT_EQ(app->shell()->but3()->mode(), QStringLiteral("selected"));
-    for (ListControl* list : app->catalogue()->lists())
-        EXPECT_FALSE(list->visible());
-    EXPECT_EQ(app->episodes().chosenPodcast.forceDownload(), QStringLiteral("false"));
-    EXPECT_TRUE(app->episodes().chosenPodcast.myguid().isEmpty()) << "the record holds only forceDownload";
+    EXPECT_EQ(host.steps, notPlayableSteps(ScreenModes::today));
+    EXPECT_EQ(episodes().chosenPodcast.forceDownload(), QStringLiteral("false"));
+    EXPECT_TRUE(episodes().chosenPodcast.myguid().isEmpty()) << "the record holds only forceDownload";
 }
 
-TEST_F(LookupTest, NotPlayableFromTheDownloadedListShowsTheListAgain)
-{
-    BookmarkRow row;
-    row.guid = QStringLiteral("FIR-1");
-    row.title = QStringLiteral("Talk");
-    app->database().addBookmark(row);
-    app->loadBookMarks();
-    ASSERT_EQ(app->state().mode, QStringLiteral("bookmark"));
-    app->catalogue()->bookmarkList()->setSelectedIndex(0);
-    app->requestPlay(itemNode(QStringLiteral("FIR-1")));
-    FeedItemSpec one;
-    one.guid = QStringLiteral("FIR-1");
-    one.chapters = 1;
-    answerLookup(one);
-    EXPECT_EQ(app->catalogue()->bookmarkList()->selectedIndex(), -1) << "the list was read again";
-    EXPECT_TRUE(app->catalogue()->bookmarkList()->visible());
-    EXPECT_FALSE(app->state().isBusy);
-}
-
-TEST_F(LookupTest, PlayingADownloadSendsNoRequestAndPlaysTheFile)
+TEST_F(LookupTest, PlayingADownloadSendsNoRequestAndOpensTheStoredRow)
 {
     BookmarkRow row;
     row.guid = QStringLiteral("DBD-20261201");
     row.title = QStringLiteral("Stored");
     row.link = QStringLiteral("http://127.0.0.1:8390/audio/dbd-1.mp4");
     row.chapterStartString = QStringLiteral("0~60");
-    app->database().addBookmark(row);
-    app->database().getGUIDs();
-    QFile file(fakes.storage.directory() + QStringLiteral("/DBD-20261201.mp4"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
 
-    const qsizetype before = fakes.http.requests().size();
-    app->requestLocalPlay(row);
-    EXPECT_EQ(fakes.http.requests().size(), before);
-    EXPECT_EQ(app->episodes().chosenPodcast.myguid(), QStringLiteral("DBD-20261201"));
-    EXPECT_EQ(app->episodes().chosenPodcast.forceDownload(), QStringLiteral("false"));
-    EXPECT_TRUE(app->player()->isLocal());
-    ASSERT_FALSE(fakes.audioSources.addresses().isEmpty());
-    EXPECT_EQ(fakes.audioSources.addresses().last().toLocalFile(), file.fileName());
+    const qsizetype before = http.requests().size();
+    lookup.requestLocalPlay(row);
+    EXPECT_EQ(http.requests().size(), before);
+    EXPECT_EQ(episodes().chosenPodcast.myguid(), QStringLiteral("DBD-20261201"));
+    EXPECT_EQ(episodes().chosenPodcast.forceDownload(), QStringLiteral("false"));
+    EXPECT_EQ(episodes().chosenPodcast.chapterStartString(), QStringLiteral("0~60"));
+    EXPECT_TRUE(host.playerLocal);
+    EXPECT_TRUE(host.busy);
+    EXPECT_EQ(host.steps, QStringList{QStringLiteral("openPlayer")});
 }
 
 } // namespace

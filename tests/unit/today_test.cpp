@@ -1,73 +1,76 @@
-#include "support/AppFixture.h"
-#include "support/FeedXml.h"
-
-#include "platform/XmlDecoder.h"
-#include "storage/datamanager.h"
-#include "storage/downloadmanager.h"
-
-#include <QFile>
+#include "support/EpisodesFixture.h"
 
 namespace {
 
-const QString kTodayPath = QStringLiteral("/RSS/radio/podcast/today");
+const QString kTodayGuid = QStringLiteral("DBD-20261223");
 
-class TodayTest : public AppFixture
-{
-protected:
-    CORVANE_Radio_a& startAndAnswer(const FeedItemSpec& item = {})
-    {
-        CORVANE_Radio_a& radio = start();
-        answer(kTodayPath, todayFeedXml(item));
-        return radio;
-    }
-    void putFile(const QString& name)
-    {
-        QFile file(fakes.storage.directory() + u'/' + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("audio");
-    }
-};
+using TodayTest = EpisodesFixture;
 
 TEST_F(TodayTest, TheFeedFillsTheTodayScreenAndBothRecords)
 {
-    CORVANE_Radio_a& radio = startAndAnswer();
-    EXPECT_EQ(radio.today()->playlabel3()->text(), QStringLiteral("Morning 'news' today"));
+    host.busy = host.throbber = true; // as start-up leaves them
+    feedToday();
+    EXPECT_EQ(http.requests().first().url.toString(), QStringLiteral("http://127.0.0.1:8390/RSS/radio/podcast/today"));
+    EXPECT_EQ(today.playlabel3()->text(), QStringLiteral("Morning 'news' today"));
     // The light rule only: entities other than the apostrophe stay.
-    EXPECT_EQ(radio.today()->todayDescription()->text(), QStringLiteral("Headlines &amp; more &quot;quoted&quot;"));
-    const EpisodeState& e = radio.episodes();
-    EXPECT_EQ(e.todayGUID, QStringLiteral("DBD-20261223"));
+    EXPECT_EQ(today.todayDescription()->text(), QStringLiteral("Headlines &amp; more &quot;quoted&quot;"));
+    const EpisodeState& e = episodes();
+    EXPECT_EQ(e.todayGUID, kTodayGuid);
     EXPECT_EQ(e.currentGUID, e.todayGUID);
     ASSERT_TRUE(e.todayPodcast.has_value());
     EXPECT_EQ(e.chosenPodcast.mymaintitle(), QStringLiteral("Daybreak Dispatch"));
     EXPECT_EQ(e.chosenPodcast.forceDownload(), QStringLiteral("false"));
     EXPECT_TRUE(e.todayPodcast->forceDownload().isEmpty());
     EXPECT_EQ(e.todayPodcast->chapterStartString(), QStringLiteral("0~120~240"));
-    EXPECT_FALSE(radio.state().isBusy);
-    EXPECT_FALSE(radio.shell()->throbber()->visible());
-    EXPECT_FALSE(radio.state().firstLoad);
-    EXPECT_EQ(radio.shell()->but3()->mode(), QStringLiteral("selected"));
+    EXPECT_EQ(footer.text(), QStringLiteral("CORVANE Radio (c)"));
+    EXPECT_FALSE(host.busy);
+    EXPECT_FALSE(host.throbber);
+    EXPECT_FALSE(host.firstFeed);
+    // The old chapter list goes first; the tab is marked since the today screen shows.
+    EXPECT_EQ(host.steps, (QStringList{QStringLiteral("emptyChapterArray"), QStringLiteral("endRequest"),
+                                       QStringLiteral("markTodayTab"), QStringLiteral("clearDownloadState")}));
     // Auto download is off: the play button and the offer to download.
-    EXPECT_TRUE(radio.today()->playTodayButton()->visible());
-    EXPECT_EQ(radio.today()->tdlabel()->text(), QStringLiteral("DOWNLOAD"));
-    EXPECT_TRUE(radio.today()->tdownbut()->visible());
-    EXPECT_TRUE(radio.today()->tdownloadbar()->visible());
-    EXPECT_TRUE(fakes.downloader.starts().isEmpty());
+    EXPECT_TRUE(today.playTodayButton()->visible());
+    EXPECT_EQ(today.tdlabel()->text(), QStringLiteral("DOWNLOAD"));
+    EXPECT_TRUE(today.tdownbut()->visible());
+    EXPECT_TRUE(today.tdownloadbar()->visible());
+    EXPECT_TRUE(host.autoDownloads.isEmpty());
+}
+
+TEST_F(TodayTest, AFeedOnAnotherScreenLeavesTheTabsAlone)
+{
+    host.shownMode = ScreenModes::archive;
+    feedToday();
+    EXPECT_FALSE(host.steps.contains(QStringLiteral("markTodayTab")));
+    EXPECT_EQ(episodes().todayGUID, kTodayGuid);
 }
 
 TEST_F(TodayTest, TodaysFileOnDiskShowsDownloaded)
 {
-    putFile(QStringLiteral("DBD-20261223.mp4"));
-    CORVANE_Radio_a& radio = startAndAnswer();
-    EXPECT_EQ(radio.today()->tdlabel()->text(), QStringLiteral("DOWNLOADED"));
-    EXPECT_FALSE(radio.today()->tdownbut()->visible());
-    EXPECT_FALSE(radio.today()->tdownloadbar()->visible());
-    EXPECT_TRUE(radio.today()->playTodayButton()->visible());
+    host.downloadedFiles << kTodayGuid;
+    feedToday();
+    EXPECT_EQ(today.tdlabel()->text(), QStringLiteral("DOWNLOADED"));
+    EXPECT_FALSE(today.tdownbut()->visible());
+    EXPECT_FALSE(today.tdownloadbar()->visible());
+    EXPECT_TRUE(today.playTodayButton()->visible());
+}
+
+TEST_F(TodayTest, TheDownloadControlOffersADownloadOnlyInItsDownloadState)
+{
+    const std::pair<const char*, bool> states[] = {{"DOWNLOAD", true}, {"DOWNLOADING", false}, {"DOWNLOADED", false}};
+    for (const auto& [state, offered] : states) {
+        SCOPED_TRACE(state);
+        programme.setTodayControl(QLatin1String(state));
+        EXPECT_EQ(today.tdlabel()->text(), QLatin1String(state));
+        EXPECT_EQ(today.tdownbut()->visible(), offered);
+        EXPECT_EQ(today.tdownloadbar()->visible(), offered);
+    }
 }
 
 struct AutoCase
 {
     const char* name;
-    double freeMb;
+    bool room;
     bool connected;
     bool starts;
     const char* dialog; // expected message start, or nullptr
@@ -76,131 +79,155 @@ struct AutoCase
 TEST_F(TodayTest, AutoDownloadDecisions)
 {
     const AutoCase cases[] = {
-        {"61 MB online", 61, true, true, nullptr},
-        {"exactly 60 MB", 60, true, false, "Your auto download of today's podcast could not be downloaded because you are low on disk space."},
-        {"offline", 500, false, false, "Your auto download of today's podcast could not be downloaded because you have no active connection."},
+        {"61 MB online", true, true, true, nullptr},
+        {"exactly 60 MB", false, true, false, "Your auto download of today's podcast could not be downloaded because you are low on disk space."},
+        {"offline", true, false, false, "Your auto download of today's podcast could not be downloaded because you have no active connection."},
     };
     for (const AutoCase& c : cases) {
         SCOPED_TRACE(c.name);
-        fakes.storage.setFreeMegabytes(c.freeMb);
-        fakes.device.reachability().setReachable(c.connected);
-        const qsizetype starts = fakes.downloader.starts().size();
-        const size_t dialogs = fakes.device.dialogs().posted().size();
-        CORVANE_Radio_a& radio = start();
-        radio.settings()->adToggle()->setOn(true);
-        // Offline the start sends no today request; the feed can still arrive later.
-        radio.todayHandler(XmlDecoder().decode(todayFeedXml()).root);
-        EXPECT_EQ(fakes.downloader.starts().size() - starts, c.starts ? 1 : 0);
-        const auto& posted = fakes.device.dialogs().posted();
+        host = FakeEpisodesHost{};
+        today.playTodayButton()->hide();
+        today.tdownbut()->hide();
+        host.autoDownload = true;
+        host.room = c.room;
+        host.connected = c.connected;
+        fonts.setUserbodyfont(20);
+        feedToday();
+        EXPECT_EQ(host.autoDownloads.size(), c.starts ? 1 : 0);
         if (c.starts) {
-            EXPECT_EQ(fakes.downloader.last().url.toString(), QStringLiteral("http://127.0.0.1:8390/audio/dbd-1.mp4"));
-            EXPECT_TRUE(fakes.downloader.last().finalPath.endsWith(QStringLiteral("/DBD-20261223.mp4")));
-            EXPECT_EQ(radio.shell()->footer()->text(), QStringLiteral("Auto Download In Progress!"));
-            EXPECT_TRUE(radio.today()->todaydownloadbar()->visible());
+            EXPECT_EQ(host.autoDownloads.first().link, QStringLiteral("http://127.0.0.1:8390/audio/dbd-1.mp4"));
+            EXPECT_EQ(host.autoDownloads.first().guid, kTodayGuid);
+            EXPECT_EQ(footer.text(), QStringLiteral("Auto Download In Progress!"));
+            EXPECT_EQ(footer.fontSize(), 14);
+            EXPECT_TRUE(today.todaydownloadbar()->visible());
             // The download state stays clear: the tabs keep working.
-            EXPECT_FALSE(radio.downloads().isDownloading);
-            EXPECT_FALSE(radio.state().isBusy);
+            EXPECT_FALSE(host.downloading);
+            EXPECT_FALSE(host.busy);
+            EXPECT_TRUE(host.dialogs.isEmpty());
         } else {
-            ASSERT_GT(posted.size(), dialogs);
-            EXPECT_EQ(posted.back().title, QStringLiteral("Auto Download Failed!"));
-            EXPECT_TRUE(posted.back().message.startsWith(QLatin1String(c.dialog))) << qPrintable(posted.back().message);
+            ASSERT_EQ(host.dialogs.size(), 1);
+            EXPECT_EQ(host.dialogs.back().title, QStringLiteral("Auto Download Failed!"));
+            EXPECT_TRUE(host.dialogs.back().message.startsWith(QLatin1String(c.dialog))) << qPrintable(host.dialogs.back().message);
         }
         // A running auto download shows its progress; one that did not start leaves PLAY and DOWNLOAD to press.
-        EXPECT_EQ(radio.today()->playTodayButton()->visible(), !c.starts);
-        EXPECT_EQ(radio.today()->tdownbut()->visible(), !c.starts);
+        EXPECT_EQ(today.playTodayButton()->visible(), !c.starts);
+        EXPECT_EQ(today.tdownbut()->visible(), !c.starts);
+        today.todaydownloadbar()->hide();
     }
 }
 
 TEST_F(TodayTest, OnlyTheFirstFeedStartsAnAutoDownloadButLowSpaceWarnsEveryTime)
 {
-    CORVANE_Radio_a& radio = start();
-    radio.settings()->adToggle()->setOn(true);
-    answer(kTodayPath, todayFeedXml());
-    ASSERT_EQ(fakes.downloader.starts().size(), 1);
-    radio.todayHandler(XmlDecoder().decode(todayFeedXml()).root);
-    EXPECT_EQ(fakes.downloader.starts().size(), 1);
+    host.autoDownload = true;
+    feedToday();
+    ASSERT_EQ(host.autoDownloads.size(), 1);
+    programme.todayHandler(XmlDecoder().decode(todayFeedXml()).root);
+    EXPECT_EQ(host.autoDownloads.size(), 1);
 
-    fakes.storage.setFreeMegabytes(10);
-    radio.todayHandler(XmlDecoder().decode(todayFeedXml()).root);
-    radio.todayHandler(XmlDecoder().decode(todayFeedXml()).root);
-    EXPECT_EQ(dialogTitles(), (QStringList{QStringLiteral("Auto Download Failed!"), QStringLiteral("Auto Download Failed!")}));
-}
-
-TEST_F(TodayTest, AutoDownloadCompletesIntoABookmarkAndTheControlShowsDownloaded)
-{
-    CORVANE_Radio_a& radio = start();
-    radio.settings()->adToggle()->setOn(true);
-    answer(kTodayPath, todayFeedXml());
-    const auto id = fakes.downloader.last().id;
-    fakes.downloader.progress(id, 50, 100);
-    fakes.clock.runPending();
-    EXPECT_EQ(radio.today()->tdlabel()->text(), QStringLiteral("DOWNLOADING"));
-    EXPECT_DOUBLE_EQ(radio.today()->todaydownloadbar()->fraction(), 0.5);
-    fakes.downloader.complete(id, QByteArray("audio bytes"));
-    fakes.clock.runPending();
-    EXPECT_EQ(radio.today()->tdlabel()->text(), QStringLiteral("DOWNLOADED"));
-    EXPECT_TRUE(radio.today()->playTodayButton()->visible());
-    EXPECT_FALSE(radio.today()->todaydownloadbar()->visible());
-    EXPECT_NE(radio.shell()->footer()->text(), QStringLiteral("Auto Download In Progress!"));
-    EXPECT_TRUE(radio.database().checkMatch(QStringLiteral("DBD-20261223")));
-    EXPECT_EQ(radio.downloads().downloadType, QStringLiteral("none"));
+    host.room = false;
+    programme.todayHandler(XmlDecoder().decode(todayFeedXml()).root);
+    programme.todayHandler(XmlDecoder().decode(todayFeedXml()).root);
+    ASSERT_EQ(host.dialogs.size(), 2);
+    EXPECT_EQ(host.dialogs[0].title, QStringLiteral("Auto Download Failed!"));
+    EXPECT_EQ(host.dialogs[1].title, QStringLiteral("Auto Download Failed!"));
 }
 
 TEST_F(TodayTest, AFeedWithoutItemOnlyClearsTheBusyState)
 {
-    CORVANE_Radio_a& radio = start();
-    answer(kTodayPath, feedXml(QStringLiteral("Daybreak Dispatch"), {}));
-    EXPECT_FALSE(radio.state().isBusy);
-    EXPECT_FALSE(radio.shell()->throbber()->visible());
-    EXPECT_FALSE(radio.state().firstLoad);
-    EXPECT_FALSE(radio.episodes().todayPodcast.has_value());
-    EXPECT_TRUE(radio.today()->playlabel3()->text().isEmpty());
+    host.busy = host.throbber = true;
+    programme.requestToday();
+    answerLast(feedXml(QStringLiteral("Daybreak Dispatch"), {}));
+    EXPECT_FALSE(host.busy);
+    EXPECT_FALSE(host.throbber);
+    EXPECT_FALSE(host.firstFeed);
+    EXPECT_FALSE(episodes().todayPodcast.has_value());
+    EXPECT_TRUE(today.playlabel3()->text().isEmpty());
+    EXPECT_FALSE(host.steps.contains(QStringLiteral("emptyChapterArray")));
+    EXPECT_FALSE(today.playTodayButton()->visible());
 }
 
-TEST_F(TodayTest, AFailedOrForeignAnswerReleasesTheTabsAndKeepsTheScreen)
+TEST_F(TodayTest, AFailedOrForeignAnswerReleasesTheTabsAndSaysWhatFailed)
 {
-    FakeHttpClient& http = fakes.http;
-    const std::vector<std::function<void()>> failures = {
-        [&] { http.fail(http.last().id, HttpFailure{HttpFailureKind::Network, 0}); },
-        [&] { http.answer(http.last().id, QByteArray("<feed><entry/></feed>")); },
-        [&] { http.answer(http.last().id, QByteArray("<rss><nochannel/></rss>")); },
-        [&] { http.answer(http.last().id, QByteArray("<rss><channel>")); },
+    struct Case
+    {
+        std::function<void()> outcome;
+        const char* said;
     };
-    for (size_t i = 0; i < failures.size(); ++i) {
-        SCOPED_TRACE(i);
-        CORVANE_Radio_a& radio = start();
-        failures[i]();
-        EXPECT_FALSE(radio.state().isBusy);
-        EXPECT_FALSE(radio.shell()->throbber()->visible());
-        EXPECT_EQ(radio.state().mode, QStringLiteral("today"));
+    const Case cases[] = {
+        {[&] { http.fail(http.last().id, HttpFailure{HttpFailureKind::Network, 0}); }, "The feed server could not be reached."},
+        {[&] { http.fail(http.last().id, HttpFailure{HttpFailureKind::HttpStatus, 503}); }, "The feed server answered with an error."},
+        {[&] { http.fail(http.last().id, HttpFailure{HttpFailureKind::Timeout, 0}); }, "The feed server did not answer in time."},
+        {[&] { http.answer(http.last().id, QByteArray("<feed><entry/></feed>")); }, "The feed server sent something that is not a programme feed."},
+        {[&] { http.answer(http.last().id, QByteArray("<rss><nochannel/></rss>")); }, "The feed server sent something that is not a programme feed."},
+        {[&] { http.answer(http.last().id, QByteArray("<rss><channel>")); }, "The feed server sent something that is not a programme feed."},
+        {[&] { http.fail(http.last().id, HttpFailure{HttpFailureKind::UnsupportedUrl, 0}); }, "The feed server's address cannot be used."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        host.busy = host.throbber = true;
+        programme.requestToday();
+        EXPECT_FALSE(today.todayNotice()->visible()) << "a new request hides the last failure";
+        c.outcome();
+        EXPECT_FALSE(host.busy);
+        EXPECT_FALSE(host.throbber);
+        EXPECT_TRUE(today.todayNotice()->visible());
+        EXPECT_EQ(today.todayNotice()->heading(), QStringLiteral("Today's programme could not be loaded"));
+        EXPECT_EQ(today.todayNotice()->text(), QLatin1String(c.said));
+        EXPECT_TRUE(host.firstFeed) << "no feed was handled";
     }
+}
+
+TEST_F(TodayTest, AFailureKeepsTheProgrammeShownAndRetryWaitsForTheTabs)
+{
+    feedToday();
+    programme.requestToday();
+    http.fail(http.last().id, HttpFailure{HttpFailureKind::Network, 0});
+    EXPECT_FALSE(today.todayNotice()->visible()) << "today's programme stays on the screen";
+    EXPECT_EQ(today.playlabel3()->text(), QStringLiteral("Morning 'news' today"));
+
+    const qsizetype requests = http.requests().size();
+    host.downloading = true;
+    programme.retryToday();
+    host.downloading = false;
+    host.busy = true;
+    programme.retryToday();
+    EXPECT_EQ(http.requests().size(), requests) << "no retry while a request or a download runs";
+    host.busy = false;
+    programme.retryToday();
+    ASSERT_EQ(http.requests().size(), requests + 1);
+    EXPECT_EQ(http.last().url.path(), QStringLiteral("/RSS/radio/podcast/today"));
+    EXPECT_TRUE(host.busy);
+    EXPECT_TRUE(host.throbber);
 }
 
 TEST_F(TodayTest, LoadTodayShowsTheTodayScreenWithoutARequest)
 {
-    CORVANE_Radio_a& radio = startAndAnswer();
-    radio.catalogue()->archiveList()->show();
-    radio.shiftSettings();
-    const qsizetype requests = fakes.http.requests().size();
-    radio.loadToday();
-    EXPECT_EQ(fakes.http.requests().size(), requests);
-    EXPECT_FALSE(radio.shell()->settingsview()->visible());
-    for (ListControl* list : radio.catalogue()->lists())
-        EXPECT_FALSE(list->visible());
-    EXPECT_EQ(radio.shell()->but3()->mode(), QStringLiteral("selected"));
-    EXPECT_EQ(radio.shell()->but2()->mode(), QStringLiteral("unselected"));
-    EXPECT_FALSE(radio.state().isBusy);
+    feedToday();
+    host.steps.clear();
+    const qsizetype requests = http.requests().size();
+    programme.loadToday();
+    EXPECT_EQ(http.requests().size(), requests);
+    EXPECT_EQ(host.steps, (QStringList{QStringLiteral("switchToToday"), QStringLiteral("showTodayScreen"),
+                                       QStringLiteral("endRequest")}));
+    EXPECT_FALSE(host.busy);
+
+    // A tab that may not switch changes nothing.
+    host.steps.clear();
+    host.downloading = true;
+    programme.loadToday();
+    EXPECT_EQ(host.steps, QStringList{QStringLiteral("switchToToday")});
 }
 
 TEST_F(TodayTest, PlayTodayAlwaysLooksUpTodaysGuid)
 {
-    CORVANE_Radio_a& radio = startAndAnswer();
-    radio.pressPlayToday();
-    EXPECT_TRUE(radio.today()->buttonback()->visible());
-    radio.playToday();
-    EXPECT_EQ(fakes.http.last().url.toString(), QStringLiteral("http://127.0.0.1:8390/RSS/radio/podcast/guid/DBD-20261223"));
-    EXPECT_EQ(radio.episodes().playMode, QStringLiteral("play"));
-    EXPECT_FALSE(radio.state().isBusy) << "the tabs stay usable while today's lookup runs";
+    feedToday();
+    programme.pressPlayToday();
+    EXPECT_TRUE(today.buttonback()->visible());
+    host.busy = true;
+    programme.playToday();
+    EXPECT_EQ(http.last().url.toString(), QStringLiteral("http://127.0.0.1:8390/RSS/radio/podcast/guid/DBD-20261223"));
+    EXPECT_EQ(episodes().playMode, PlayMode::play);
+    EXPECT_FALSE(host.busy) << "the tabs stay usable while today's lookup runs";
 }
 
 } // namespace

@@ -1,0 +1,132 @@
+#include "episodes/EpisodeLookup.h"
+
+#include "app/Config.h"
+#include "catalogue/ScreenTable.h"
+#include "episodes/RecordBuilding.h"
+#include "platform/HttpClient.h"
+#include "platform/XmlNode.h"
+
+#include <QUrl>
+
+#include <utility>
+
+namespace {
+
+const QString kLookupPath = QStringLiteral("/RSS/radio/podcast/guid/");
+
+// A GUID that cannot be one path segment names no episode.
+bool isLookupSegment(const QString& guid)
+{
+    return !guid.isEmpty() && guid != QStringLiteral(".") && guid != QStringLiteral("..");
+}
+
+} // namespace
+
+EpisodeLookup::EpisodeLookup(HttpClient& http, const Config& config, EpisodeLookupHost& host)
+    : m_http(http), m_config(config), m_host(host)
+{
+}
+
+void EpisodeLookup::requestPlay(const XmlNode& item)
+{
+    m_host.setBusy(true);
+    lookUp(item.child(u"guid").text(), PlayMode::play);
+}
+
+void EpisodeLookup::requestDownload(const XmlNode& item)
+{
+    m_host.setBusy(true);
+    lookUp(item.child(u"guid").text(), PlayMode::playanddown);
+}
+
+void EpisodeLookup::requestLocalPlay(const BookmarkRow& row)
+{
+    m_host.setBusy(true);
+    m_state.chosenPodcast = recordFromBookmark(row);
+    m_host.setPlayerLocal(true);
+    m_host.openPlayer();
+}
+
+void EpisodeLookup::lookUp(const QString& guid, PlayMode mode)
+{
+    m_state.playMode = mode;
+    // The GUID travels as one percent-encoded path segment, so it can never
+    // change which resource is asked for; an ordinary GUID is unchanged.
+    QString base = m_config.feedServerBase;
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    m_state.currentGUIDURL = base + kLookupPath + QString::fromLatin1(QUrl::toPercentEncoding(guid));
+    if (!isLookupSegment(guid)) {
+        takeNotPlayablePath();
+        m_host.setBusy(false);
+        return;
+    }
+    loadGUID();
+}
+
+void EpisodeLookup::loadGUID()
+{
+    m_http.get(
+        QUrl(m_state.currentGUIDURL, QUrl::StrictMode), [this](const XmlNode& root) { guidHandler(root); },
+        [this](const HttpFailure&) {
+            // Nothing opens; the tabs must not stay blocked.
+            m_host.endRequest();
+        });
+}
+
+void EpisodeLookup::guidHandler(const XmlNode& answer)
+{
+    const XmlNode channel = answer.child(u"channel");
+    if (answer.name() != QStringLiteral("rss") || channel.isNull()) {
+        m_host.endRequest();
+        return;
+    }
+    const QList<XmlNode> items = channel.children(u"item");
+    if (!items.isEmpty()) {
+        const XmlNode& item = items.first();
+        // The record's own flag, as it is stored.
+        const QString forceDownload = m_state.playMode == PlayMode::play ? QStringLiteral("false") : QStringLiteral("true");
+        m_state.currentGUID = item.child(u"guid").text();
+        m_host.emptyChapterArray();
+        if (feedChapters(item).size() >= 2) {
+            m_state.chosenPodcast = recordFromLookupItem(channel, item, forceDownload);
+            m_host.setPlayerLocal(false);
+            // Member-only episodes are never played through the lookup, for any user.
+            if (!item.child(u"link").text().contains(m_config.memberServerBase))
+                m_host.openPlayer();
+            else
+                takeNotPlayablePath();
+        } else {
+            PodcastRecord::Fields onlyForce;
+            onlyForce.forceDownload = forceDownload;
+            m_state.chosenPodcast = PodcastRecord(onlyForce);
+            takeNotPlayablePath();
+        }
+    }
+    m_host.setBusy(false);
+}
+
+void EpisodeLookup::takeNotPlayablePath()
+{
+    const QString mode = m_host.mode();
+    if (mode == ScreenModes::today) {
+        m_host.returnToToday();
+        m_host.rereadDownloads();
+    } else if (mode == ScreenModes::bookmark) {
+        // The lookup that led here is over: the list may load again.
+        m_host.setBusy(false);
+        m_host.reloadDownloadedList();
+    } else if (mode == ScreenModes::daily || mode == ScreenModes::fireside || mode == ScreenModes::archive) {
+        m_host.dropChosenEntry();
+        m_host.rereadDownloads();
+        m_host.hideThrobber();
+    }
+    m_host.rereadGUIDs();
+}
+
+void EpisodeLookup::takeToday(PodcastRecord chosen, PodcastRecord today)
+{
+    m_state.currentGUID = m_state.todayGUID = today.myguid();
+    m_state.chosenPodcast = std::move(chosen);
+    m_state.todayPodcast = std::move(today);
+}

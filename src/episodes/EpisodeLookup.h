@@ -1,0 +1,75 @@
+#pragma once
+
+#include "episodes/EpisodeState.h"
+
+#include <QString>
+
+struct BookmarkRow;
+struct Config;
+class HttpClient;
+class XmlNode;
+
+// What the episode lookup uses of the application.
+class EpisodeLookupHost
+{
+public:
+    virtual ~EpisodeLookupHost() = default;
+    // The busy flag alone; the busy indicator stays as it is.
+    virtual void setBusy(bool busy) = 0;
+    // A request has ended: the busy flag clears and the busy indicator goes.
+    virtual void endRequest() = 0;
+    // The screen mode shown (ScreenModes).
+    [[nodiscard]] virtual QString mode() const = 0;
+    // The chapter list of the player screen is emptied.
+    virtual void emptyChapterArray() = 0;
+    // The player's local flag: the episode plays from its downloaded copy.
+    virtual void setPlayerLocal(bool local) = 0;
+    // The player screen opens on chosenPodcast.
+    virtual void openPlayer() = 0;
+    // The today screen shows again with its tab marked; the refresh view and the busy indicator go.
+    virtual void returnToToday() = 0;
+    // The downloaded list is loaded again as its tab loads it.
+    virtual void reloadDownloadedList() = 0;
+    // The catalogue list shown loses its last chosen entry and its selection.
+    virtual void dropChosenEntry() = 0;
+    // The database reads the downloaded episodes again, for its own copy.
+    virtual void rereadDownloads() = 0;
+    virtual void hideThrobber() = 0;
+    // The database reads the known GUIDs again.
+    virtual void rereadGUIDs() = 0;
+};
+
+// The lookup every play or download of a feed episode passes through: the
+// episode is fetched again by its GUID, its record built with the chapters,
+// and it opens in the player unless it is member content or has no chapter
+// list. Holds the episode state: the episode being opened and today's.
+class EpisodeLookup
+{
+public:
+    EpisodeLookup(HttpClient& http, const Config& config, EpisodeLookupHost& host);
+
+    [[nodiscard]] const EpisodeState& state() const { return m_state; }
+
+    // A catalogue row's play and download buttons, with the row's feed item.
+    void requestPlay(const XmlNode& item);
+    void requestDownload(const XmlNode& item);
+    // A downloaded row's play: no lookup, the record comes from the stored row.
+    void requestLocalPlay(const BookmarkRow& row);
+    // Sends the lookup of this GUID, to open the episode as mode says.
+    void lookUp(const QString& guid, PlayMode mode);
+    // The lookup request to currentGUIDURL.
+    void loadGUID();
+    void guidHandler(const XmlNode& answer);
+    // An episode that may not be played leaves the screen it was chosen on, without a message.
+    void takeNotPlayablePath();
+    // Today's feed: its episode becomes the chosen one and today's.
+    void takeToday(PodcastRecord chosen, PodcastRecord today);
+    // The player screen shows the open episode with this picture.
+    void setPicurl(const QString& url) { m_state.picurl = url; }
+
+private:
+    HttpClient& m_http;
+    const Config& m_config;
+    EpisodeLookupHost& m_host;
+    EpisodeState m_state;
+};
