@@ -3,6 +3,7 @@
 #include "SceneRenderer.h"
 #include "app/CORVANE_Radio_a.h"
 #include "app/LaunchOptions.h"
+#include "desktop/MprisService.h"
 #include "platform/Platform.h"
 #include "platform/qt/FfmpegAudioSourceFactory.h"
 #include "platform/qt/MallocArenas.h"
@@ -84,6 +85,11 @@ void followApplicationState(QtDeviceServices& device)
     });
 }
 
+bool raiseRunningInstance(qint64 pid)
+{
+    return MprisService::raiseInstance(QDBusConnection::sessionBus(), pid);
+}
+
 // Prints what --help or --version asked for; false when they were not asked.
 bool printedLaunchInfo(const std::variant<LaunchOptions, LaunchError, LaunchInfo>& parsed)
 {
@@ -130,6 +136,13 @@ int main(int argc, char** argv)
     if (!storage) {
         std::fprintf(stderr, "Cannot create the storage directory %s\n", qPrintable(options.storageDir));
         return 1;
+    }
+    // One instance per storage folder: a second start shows the first one's window.
+    if (const QtAppStorage::Claim claim = storage->claim(); !claim.ours) {
+        const bool raised = raiseRunningInstance(claim.holderPid);
+        std::fprintf(stderr, "CORVANE Radio already runs on %s%s\n", qPrintable(storage->directory()),
+                     raised ? "; its window was raised" : "");
+        return 0;
     }
     storage->removeLeftovers();
     QtHttpClient http;

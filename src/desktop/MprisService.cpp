@@ -4,7 +4,9 @@
 #include "desktop/MprisRoot.h"
 
 #include <QCoreApplication>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
 
 #include <cmath>
 #include <utility>
@@ -41,6 +43,24 @@ MprisService::MprisService(CORVANE_Radio_a& app, QDBusConnection bus, QString ar
             return;
         }
     }
+}
+
+bool MprisService::raiseInstance(QDBusConnection bus, qint64 pid)
+{
+    if (!bus.isConnected() || pid <= 0 || !bus.interface())
+        return false;
+    const QString name = QString::fromLatin1(kServiceName);
+    const QString instance = name + QStringLiteral(".instance") + QString::number(pid);
+    for (const QString& candidate : {instance, name}) {
+        // Only the holder of the storage folder, not another instance that took the name.
+        const QDBusReply<uint> owner = bus.interface()->servicePid(candidate);
+        if (!owner.isValid() || qint64(owner.value()) != pid)
+            continue;
+        const QDBusMessage call = QDBusMessage::createMethodCall(candidate, kObjectPath,
+                                                                 QStringLiteral("org.mpris.MediaPlayer2"), QStringLiteral("Raise"));
+        return bus.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
+    }
+    return false;
 }
 
 MprisService::~MprisService()

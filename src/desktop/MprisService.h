@@ -30,6 +30,10 @@ public:
                  QObject* parent = nullptr);
     ~MprisService() override;
 
+    // Asks the instance of process `pid` to show its window (its Raise), by
+    // either of the names it may hold; false when no such instance answers.
+    static bool raiseInstance(QDBusConnection bus, qint64 pid);
+
     // False when the bus is not reachable or refuses the object or the name.
     [[nodiscard]] bool isRegistered() const { return !m_serviceName.isEmpty(); }
     [[nodiscard]] QString serviceName() const { return m_serviceName; }

@@ -3,7 +3,10 @@
 #include "storage/datamanager.h"
 #include "support/DemoPublisher.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,5 +62,52 @@ TEST_P(AppProcessTest, ATerminationSignalQuitsCleanlyAndLeavesNoPartFile)
 
 INSTANTIATE_TEST_SUITE_P(Signals, AppProcessTest, ::testing::Values(SIGTERM, SIGINT),
                          [](const auto& info) { return info.param == SIGTERM ? std::string("SIGTERM") : std::string("SIGINT"); });
+
+// A second start on the same storage folder hands over to the running app:
+// it shows that one's window, sweeps none of its files and exits.
+TEST(AppInstances, ASecondStartOnTheSameFolderRaisesTheFirstAndTouchesNothing)
+{
+    DemoPublisher publisher;
+    ASSERT_TRUE(publisher.isRunning());
+    QTemporaryDir storage;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QStringList arguments{QStringLiteral("--storage"), storage.path(), QStringLiteral("--feed-server"), publisher.feedBase(),
+                                QStringLiteral("--member-server"), publisher.memberBase()};
+    const QString program = QStringLiteral(CORVANE_BINARY_DIR "/src/corvane-radio");
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(program, arguments);
+    ASSERT_TRUE(first.waitForStarted());
+    // Up once its media player is on the session bus (the test command runs a private one).
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    ASSERT_TRUE(bus.isConnected() && bus.interface());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return bus.interface()->servicePid(QStringLiteral("org.mpris.MediaPlayer2.corvane_radio")).value() == uint(first.processId()); },
+        20000));
+    EXPECT_TRUE(QFile::exists(QDir(storage.path()).filePath(QStringLiteral(".lock"))));
+    // The first one's transfer in progress, as its downloader names it.
+    const QString part = QDir(storage.path()).filePath(QStringLiteral(".download-%1-1.part").arg(first.processId()));
+    {
+        QFile file(part);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(program, arguments);
+    ASSERT_TRUE(second.waitForFinished(15000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    const QString said = QString::fromLocal8Bit(second.readAllStandardError());
+    EXPECT_TRUE(said.contains(QStringLiteral("already runs"))) << qPrintable(said);
+    EXPECT_TRUE(said.contains(QStringLiteral("its window was raised"))) << qPrintable(said);
+    EXPECT_TRUE(QFile::exists(part)) << "the running app's part file is left alone";
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(10000));
+    EXPECT_EQ(first.exitCode(), 0);
+}
 
 } // namespace

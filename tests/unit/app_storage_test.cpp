@@ -1,9 +1,11 @@
 #include "platform/doubles/FakeAppStorage.h"
 #include "platform/qt/QtAppStorage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -99,8 +101,13 @@ TEST_F(QtAppStorageTest, RefusesADirectoryThatCannotBeMade)
 
 TEST_F(QtAppStorageTest, LeftoversOfAKilledRunGoAtStartAndNothingElse)
 {
-    const QStringList parts{QStringLiteral("DBD-1.mp4.3.part"), QStringLiteral(".download-4242-7.part"), QStringLiteral(".write-abc.part")};
-    const QStringList kept{QStringLiteral("CorvaneRadio.db"), QStringLiteral("DBD-1.mp4"), QStringLiteral("notes.partial")};
+    // Process ids above the kernel's largest never run; this process does.
+    const QString live = QString::number(QCoreApplication::applicationPid());
+    const QStringList parts{QStringLiteral("DBD-1.mp4.3.part"), QStringLiteral(".download-999999999-7.part"),
+                            QStringLiteral(".write-999999999-abc.part"), QStringLiteral(".write-abc.part")};
+    const QStringList kept{QStringLiteral("CorvaneRadio.db"), QStringLiteral("DBD-1.mp4"), QStringLiteral("notes.partial"),
+                           QStringLiteral(".download-") + live + QStringLiteral("-3.part"),
+                           QStringLiteral(".write-") + live + QStringLiteral("-xyz.part")};
     for (const QString& name : parts + kept)
         ASSERT_EQ(m_storage->write(name, "x"), StorageStatus::Ok);
     m_storage->removeLeftovers();
@@ -109,6 +116,31 @@ TEST_F(QtAppStorageTest, LeftoversOfAKilledRunGoAtStartAndNothingElse)
     QStringList expected = kept;
     expected.sort();
     EXPECT_EQ(left, expected);
+}
+
+TEST_F(QtAppStorageTest, OneProcessHoldsTheFolderAndALockOfAnEndedOneIsTakenOver)
+{
+    const qint64 self = QCoreApplication::applicationPid();
+    ASSERT_TRUE(m_storage->claim().ours);
+    EXPECT_TRUE(m_storage->claim().ours) << "claiming again keeps it";
+    auto second = QtAppStorage::open(m_storage->directory());
+    const QtAppStorage::Claim refused = second->claim();
+    EXPECT_FALSE(refused.ours);
+    EXPECT_EQ(refused.holderPid, self);
+
+    m_storage.reset(); // the holder ends
+    EXPECT_TRUE(second->claim().ours);
+    second.reset();
+
+    // A lock file left by a process that no longer runs, as after a kill -9.
+    const QString directory = m_temp.filePath(QStringLiteral("not/yet/there"));
+    {
+        QFile stale(directory + QStringLiteral("/.lock"));
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        stale.write("999999999\ncorvane-radio\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    auto third = QtAppStorage::open(directory);
+    EXPECT_TRUE(third->claim().ours);
 }
 
 TEST_F(QtAppStorageTest, WritesReplacesListsAndRemovesFiles)

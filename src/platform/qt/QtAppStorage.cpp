@@ -1,7 +1,10 @@
 #include "platform/qt/QtAppStorage.h"
 
 #include "platform/qt/DownloadPartFile.h"
+#include "platform/qt/LiveProcess.h"
 
+#include <QCoreApplication>
+#include <QLockFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -33,11 +36,35 @@ QtAppStorage::QtAppStorage(QString directory)
 {
 }
 
+QtAppStorage::~QtAppStorage() = default;
+
+QtAppStorage::Claim QtAppStorage::claim()
+{
+    if (m_lock)
+        return {true, QCoreApplication::applicationPid()};
+    auto lock = std::make_unique<QLockFile>(m_directory + QStringLiteral("/.lock"));
+    // Held for the life of the process: never stale while its holder runs.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        m_lock = std::move(lock);
+        return {true, QCoreApplication::applicationPid()};
+    }
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (lock->error() != QLockFile::LockFailedError || !lock->getLockInfo(&pid, &host, &application))
+        pid = 0;
+    return {false, pid};
+}
+
 void QtAppStorage::removeLeftovers()
 {
     const QDir directory(m_directory);
-    for (const QString& name : directory.entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden | QDir::System))
-        QFile::remove(directory.filePath(name));
+    for (const QString& name : directory.entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const std::optional<qint64> owner = partOwner(name);
+        if (!owner || !isLiveProcess(*owner))
+            QFile::remove(directory.filePath(name));
+    }
 }
 
 std::optional<qint64> QtAppStorage::freeBytes() const
@@ -73,8 +100,8 @@ StorageStatus QtAppStorage::writeChecked(const QString& name, const QByteArray& 
     // A part file beside the target, renamed over it only once every byte is
     // on disk: a full disk or a crash leaves the old file as it was. The part
     // name is short, since the target's own name may already be 255 bytes long.
-    DownloadPartFile part(m_directory + QStringLiteral("/.write-") + QString::number(QRandomGenerator::global()->generate64(), 36)
-        + QStringLiteral(".part"));
+    DownloadPartFile part(m_directory + QStringLiteral("/.write-") + QString::number(QCoreApplication::applicationPid()) + u'-'
+        + QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".part"));
     if (!part.open())
         return StorageStatus::IoError;
     for (qsizetype offset = 0; offset < content.size(); offset += writeChunk) {

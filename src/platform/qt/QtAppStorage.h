@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class QLockFile;
+
 // The app's private storage directory on the local file system.
 class QtAppStorage : public AppStorage
 {
@@ -16,9 +18,22 @@ public:
     [[nodiscard]] QString directory() const override { return m_directory; }
     [[nodiscard]] std::optional<qint64> freeBytes() const override;
     [[nodiscard]] QStringList fileNames() const override;
+    ~QtAppStorage() override;
+
+    // Who holds the directory: one process at a time, so that a second start
+    // neither sweeps the first one's files nor writes beside it.
+    struct Claim
+    {
+        bool ours = false;
+        qint64 holderPid = 0; // the live process that holds it, when not ours; 0 when unknown
+    };
+    // Takes the directory for this process until the storage is destroyed; a
+    // lock left by a process that has ended is taken over.
+    [[nodiscard]] Claim claim();
+
     // Removes the part files that downloads and whole-file writes of a run
-    // that never ended (a killed process, a power cut) left behind. Only at
-    // start, before anything writes.
+    // that never ended (a killed process, a power cut) left behind: those of
+    // no live process. Only at start, before anything writes.
     void removeLeftovers();
 
 protected:
@@ -31,4 +46,5 @@ protected:
 
 private:
     QString m_directory;
+    std::unique_ptr<QLockFile> m_lock;
 };

@@ -1,5 +1,7 @@
 #include "platform/qt/StreamCache.h"
 
+#include "platform/qt/LiveProcess.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,11 +13,6 @@
 namespace {
 
 const QString kPrefix = QStringLiteral("stream-");
-
-bool isRunning(qint64 pid)
-{
-    return pid == QCoreApplication::applicationPid() || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
-}
 
 // The decoder reads the cache as it arrives; nobody needs the finished body checked again.
 DownloadLimits uncheckedBody(DownloadLimits limits)
@@ -89,7 +86,7 @@ void StreamCache::removeStale(const QString& directory)
     for (const QString& name : dir.entryList({kPrefix + u'*'}, QDir::Files | QDir::Hidden)) {
         bool ok = false;
         const qint64 pid = name.mid(kPrefix.size()).section(u'-', 0, 0).toLongLong(&ok);
-        if (ok && !isRunning(pid))
+        if (ok && !isLiveProcess(pid))
             dir.remove(name);
     }
 }
