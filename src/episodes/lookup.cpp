@@ -2,7 +2,6 @@
 
 #include "catalogue/CatalogueRows.h"
 #include "episodes/RecordBuilding.h"
-#include "events/EventNames.h"
 #include "platform/HttpClient.h"
 #include "platform/Platform.h"
 #include "platform/Screen.h"
@@ -126,10 +125,4 @@ void CORVANE_Radio_a::takeNotPlayablePath()
         m_shell->throbber()->hide();
     }
     m_datamanager->getGUIDs();
-}
-
-void CORVANE_Radio_a::rereadBookmarks()
-{
-    m_datamanager->addEventListener(Events::bookmarksRead, this, &CORVANE_Radio_a::onMyReRead);
-    m_datamanager->getBookmarks();
 }

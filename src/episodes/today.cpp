@@ -2,7 +2,6 @@
 
 #include "episodes/RecordBuilding.h"
 #include "episodes/TextRules.h"
-#include "events/EventNames.h"
 #include "platform/HttpClient.h"
 #include "platform/Platform.h"
 #include "platform/XmlNode.h"
@@ -53,7 +52,7 @@ void CORVANE_Radio_a::showTodayFailure(HttpFailureKind kind)
 
 void CORVANE_Radio_a::retryToday()
 {
-    if (m_state.isBusy || m_downloads.isDownloading)
+    if (m_state.isBusy || downloads().isDownloading())
         return;
     m_state.isBusy = true;
     m_shell->throbber()->show();
@@ -87,9 +86,7 @@ void CORVANE_Radio_a::todayHandler(const XmlNode& answer)
                     autoDownloading = true;
                     // An automatic download leaves the download state clear: the tabs stay usable.
                     m_downloadmanager->checkDirectory();
-                    m_downloadmanager->addEventListener(Events::todaydownloadcomplete, this, &CORVANE_Radio_a::doTodayFileComplete);
-                    m_downloadmanager->addEventListener(Events::downloaderror, this, &CORVANE_Radio_a::doFileError);
-                    m_downloadmanager->addEventListener(Events::ontodayprogress, this, &CORVANE_Radio_a::doOnTodayProgress);
+                    listenToTodayDownload();
                     m_today->todaydownloadbar()->show();
                     m_shell->footer()->setText(QStringLiteral("Auto Download In Progress!"));
                     m_shell->footer()->setFontSize(m_fonts->userbodyfont() - 6);

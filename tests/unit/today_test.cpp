@@ -98,7 +98,7 @@ TEST_F(TodayTest, AutoDownloadDecisions)
             EXPECT_EQ(radio.shell()->footer()->text(), QStringLiteral("Auto Download In Progress!"));
             EXPECT_TRUE(radio.today()->todaydownloadbar()->visible());
             // The download state stays clear: the tabs keep working.
-            EXPECT_FALSE(radio.downloads().isDownloading);
+            EXPECT_FALSE(radio.downloads().isDownloading());
             EXPECT_FALSE(radio.state().isBusy);
         } else {
             ASSERT_GT(posted.size(), dialogs);
@@ -143,7 +143,7 @@ TEST_F(TodayTest, AutoDownloadCompletesIntoABookmarkAndTheControlShowsDownloaded
     EXPECT_FALSE(radio.today()->todaydownloadbar()->visible());
     EXPECT_NE(radio.shell()->footer()->text(), QStringLiteral("Auto Download In Progress!"));
     EXPECT_TRUE(radio.database().checkMatch(QStringLiteral("DBD-20261223")));
-    EXPECT_EQ(radio.downloads().downloadType, QStringLiteral("none"));
+    EXPECT_EQ(radio.downloads().active, std::nullopt);
 }
 
 TEST_F(TodayTest, AFeedWithoutItemOnlyClearsTheBusyState)

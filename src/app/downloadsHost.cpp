@@ -1,0 +1,66 @@
+#include "app/CORVANE_Radio_a.h"
+
+const QString& CORVANE_Radio_a::mode() const
+{
+    return m_state.mode;
+}
+
+void CORVANE_Radio_a::setMode(const QString& mode)
+{
+    m_state.mode = mode;
+}
+
+void CORVANE_Radio_a::clearFirstLoad()
+{
+    m_state.firstLoad = false;
+}
+
+bool CORVANE_Radio_a::roomForDownload() const
+{
+    return hasRoomForDownload();
+}
+
+QString CORVANE_Radio_a::footerLine() const
+{
+    return copyrightLine();
+}
+
+QString CORVANE_Radio_a::offlineText() const
+{
+    return offlineDescriptionText();
+}
+
+const EpisodeState& CORVANE_Radio_a::episodeState() const
+{
+    return m_episodes;
+}
+
+bool CORVANE_Radio_a::switchDownloadedTab()
+{
+    return switchTab(ScreenModes::bookmark, m_shell->but1(), false);
+}
+
+void CORVANE_Radio_a::selectTab(TabButton* tab)
+{
+    markTab(tab);
+}
+
+void CORVANE_Radio_a::expectRows(int rows)
+{
+    resetRowCount(rows);
+}
+
+void CORVANE_Radio_a::playDownloaded(const BookmarkRow& row)
+{
+    requestLocalPlay(row);
+}
+
+void CORVANE_Radio_a::endWaitingEpisode()
+{
+    doPlayComplete();
+}
+
+void CORVANE_Radio_a::downloadReleased()
+{
+    m_sleep.downloadReleased();
+}
