@@ -278,7 +278,7 @@ public:
     void showFailure(const QString& title, const QString& message, const QString& button,
                      std::function<void()> onDismissed) override;
 
-    // What the settings use of the application (storage/settings.cpp).
+    // What the settings use of the application (app/settingsHost.cpp).
     [[nodiscard]] Control& refreshview() override;
     [[nodiscard]] BarControl& speedlabel() override;
     void setSimpleplayer(bool simple) override;
