@@ -1,8 +1,5 @@
 #include "app/CORVANE_Radio_a.h"
 
-#include "events/EventNames.h"
-#include "storage/datamanager.h"
-
 Control& CORVANE_Radio_a::loginview()
 {
     return *m_shell->loginview();
@@ -24,6 +21,5 @@ void CORVANE_Radio_a::showDownloadsAtOfflineStart()
     m_shell->throbber()->show();
     m_state.mode = ScreenModes::bookmark;
     m_shell->refreshview()->hide();
-    m_datamanager->addEventListener(Events::bookmarksRead, this, &CORVANE_Radio_a::servicemarksRead);
-    m_datamanager->getBookmarks();
+    readServicemarks();
 }

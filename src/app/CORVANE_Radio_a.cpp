@@ -1,7 +1,5 @@
 #include "app/CORVANE_Radio_a.h"
 
-#include "catalogue/BookmarkListRows.h"
-#include "events/EventNames.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/Screen.h"
@@ -22,16 +20,16 @@ CORVANE_Radio_a::CORVANE_Radio_a(Platform& platform, Config config, QObject* par
       m_sleep(platform.clock, *m_playerPanel, *this),
       m_appSettings(*m_datamanager, *m_settings, platform.device, *this),
       m_lookup(platform.http, m_config, *this),
-      m_todayProgramme(platform.http, m_config, *m_today, *m_shell->footer(), *m_fonts, m_lookup, *this)
+      m_todayProgramme(platform.http, m_config, *m_today, *m_shell->footer(), *m_fonts, m_lookup, *this),
+      m_downloads(Downloads::Services{platform.clock, platform.device, platform.screen}, *m_datamanager, *m_downloadmanager,
+                  Downloads::Controls{*m_shell, *m_today, *m_catalogue, *m_playerPanel}, *this)
 {
     m_player = new SoundPlayer(SoundPlayer::Services{platform.clock, platform.audioSources, platform.audioOutput, platform.screen, platform.stretchers},
                                *this, this);
     m_playerNotices = std::make_unique<PlayerNotices>(
         PlayerNotices::Watched{platform.clock, *m_player, platform.audioOutput, *m_shell->playerview()},
         *m_playerPanel->stallNotice(), *m_playerPanel->soundNotice());
-    m_catalogue->bookmarkList()->setRoles(bookmarkListRoles());
     buildScreenTable();
-    m_datamanager->addEventListener(Events::bookmarksRead, this, &CORVANE_Radio_a::enableDownloadedTab);
     m_shell->but2()->setAction([this] { shiftSettings(); });
     m_splashTimer = m_platform.clock.createTimer(false, [this] { m_shell->splash()->hide(); });
     m_splashTimer->start(kSplashMs);

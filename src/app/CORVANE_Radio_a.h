@@ -22,7 +22,7 @@
 #include "player/SoundPlayer.h"
 #include "player/SoundPlayerHost.h"
 #include "storage/AppSettings.h"
-#include "storage/DownloadState.h"
+#include "storage/Downloads.h"
 
 #include <QObject>
 
@@ -40,7 +40,7 @@ struct BookmarkRow;
 // that sees the application through a small host interface, and the
 // operations named on the application forward to it.
 class CORVANE_Radio_a : public QObject, public SoundPlayerHost, public MemberAccountHost, public AppSettingsHost,
-                        public SleepTimerHost, public TodayProgrammeHost, public EpisodeLookupHost
+                        public SleepTimerHost, public TodayProgrammeHost, public EpisodeLookupHost, public DownloadsHost
 {
     Q_OBJECT
     Q_PROPERTY(ShellControls* shell READ shell CONSTANT)
@@ -78,7 +78,7 @@ public:
     [[nodiscard]] const ShellState& state() const { return m_state; }
     [[nodiscard]] ShellState& state() { return m_state; }
     [[nodiscard]] const EpisodeState& episodes() const { return m_lookup.state(); }
-    [[nodiscard]] const DownloadState& downloads() const { return m_downloads; }
+    [[nodiscard]] const DownloadState& downloads() const { return m_downloads.state(); }
     [[nodiscard]] datamanager& database() const { return *m_datamanager; }
     [[nodiscard]] downloadmanager& downloadManager() const { return *m_downloadmanager; }
     // The subsystems.
@@ -220,28 +220,32 @@ public:
     void guidHandler(const XmlNode& answer) { m_lookup.guidHandler(answer); }
     void playerInit();
 
-    // Downloads and the downloaded list (storage/).
-    Q_INVOKABLE void downloadThis();
-    void doOnProgress();
-    void doFileComplete();
-    void bookMarkAdded();
-    Q_INVOKABLE void downloadToday();
-    void doOnTodayProgress();
-    void doTodayFileComplete();
-    void todayBookMarkAdded();
-    void doFileError();
-    Q_INVOKABLE void loadBookMarks();
-    void bmarksRead();
-    void servicemarksRead();
-    void onMyReRead();
+    // Downloads and the downloaded list (storage/Downloads.h).
+    Q_INVOKABLE void downloadThis() { m_downloads.downloadThis(); }
+    void doOnProgress() { m_downloads.doOnProgress(); }
+    void doFileComplete() { m_downloads.doFileComplete(); }
+    void bookMarkAdded() { m_downloads.bookMarkAdded(); }
+    Q_INVOKABLE void downloadToday() { m_downloads.downloadToday(); }
+    // The auto download's listeners, those of downloadToday.
+    void listenToTodayDownload() { m_downloads.listenToTodayDownload(); }
+    void doOnTodayProgress() { m_downloads.doOnTodayProgress(); }
+    void doTodayFileComplete() { m_downloads.doTodayFileComplete(); }
+    void todayBookMarkAdded() { m_downloads.todayBookMarkAdded(); }
+    void doFileError() { m_downloads.doFileError(); }
+    Q_INVOKABLE void loadBookMarks() { m_downloads.loadBookMarks(); }
+    void bmarksRead() { m_downloads.bmarksRead(); }
+    void servicemarksRead() { m_downloads.servicemarksRead(); }
+    // Reads the bookmarks for the offline list: servicemarksRead answers.
+    void readServicemarks() { m_downloads.readServicemarks(); }
+    void onMyReRead() { m_downloads.onMyReRead(); }
     // After every read of the bookmarks: the downloaded tab works whenever one is stored.
-    void enableDownloadedTab();
+    void enableDownloadedTab() { m_downloads.enableDownloadedTab(); }
     // The buttons of a downloaded row; index is the row's place in bookmarkList.
-    Q_INVOKABLE void playBookmark(int index);
-    Q_INVOKABLE void requestDelete(int index);
-    void handleDelete();
+    Q_INVOKABLE void playBookmark(int index) { m_downloads.playBookmark(index); }
+    Q_INVOKABLE void requestDelete(int index) { m_downloads.requestDelete(index); }
+    void handleDelete() { m_downloads.handleDelete(); }
     // At start-up: tells the user when a damaged database was set aside for a new one.
-    void reportReplacedDatabase();
+    void reportReplacedDatabase() { m_downloads.reportReplacedDatabase(); }
 
     // The settings panel (storage/AppSettings.cpp).
     void loadSettings() { m_appSettings.loadSettings(); }
@@ -274,14 +278,27 @@ public:
     void showFailure(const QString& title, const QString& message, const QString& button,
                      std::function<void()> onDismissed) override;
 
-    // What the settings use of the application (storage/settings.cpp).
+    // What the settings use of the application (app/settingsHost.cpp).
     [[nodiscard]] Control& refreshview() override;
     [[nodiscard]] BarControl& speedlabel() override;
     void setSimpleplayer(bool simple) override;
 
     // What the sleep timer uses of the application (player/playerScreen.cpp).
     void endCutShortEpisode() override;
-    [[nodiscard]] bool downloadRunning() const override { return m_downloads.isDownloading; }
+    [[nodiscard]] bool downloadRunning() const override { return downloads().isDownloading(); }
+
+    // What the downloads use of the application (app/downloadsHost.cpp); mode(),
+    // clearFirstLoad() and roomForDownload() serve today's programme too.
+    void setMode(const QString& mode) override;
+    [[nodiscard]] QString footerLine() const override;
+    [[nodiscard]] QString offlineText() const override;
+    [[nodiscard]] const EpisodeState& episodeState() const override;
+    [[nodiscard]] bool switchDownloadedTab() override;
+    void selectTab(TabButton* tab) override;
+    void expectRows(int rows) override;
+    void playDownloaded(const BookmarkRow& row) override;
+    void endWaitingEpisode() override;
+    void downloadReleased() override;
 
     // What today's programme and the lookup use of the application (app/episodesHost.cpp).
     [[nodiscard]] bool beginRequest() override;
@@ -331,8 +348,6 @@ private:
     void resetPanel(bool stopSound);
     // The reconnect's steps (app/connectivity.cpp).
     void showLastFeedTab();
-    void resumeDownload();
-    void resetDownloadState();
     // The offline fallback: the downloaded list, read afresh.
     void showDownloadsOffline();
     void setScreenMode(bool connected);
@@ -347,40 +362,17 @@ private:
     void endBusy();
     [[nodiscard]] QString copyrightLine() const;
     [[nodiscard]] struct SupportFacts supportFacts() const;
-    void setTodayControlByFile() { m_todayProgramme.setTodayControlByFile(); }
-    void setTodayControl(const QString& state) { m_todayProgramme.setTodayControl(state); }
-    void showBookmarkRows();
-    void rereadBookmarks();
     // doPlayComplete's steps; an episode cut short keeps its download.
     void endEpisode(bool mayDeletePlayed);
 
-    // Downloads (storage/).
-    // Shows "Download Failed!" and answers true when 60 MB or less are free.
-    [[nodiscard]] bool refuseForLowSpace();
-    [[nodiscard]] double downloadFraction() const;
-    [[nodiscard]] bool networkUp() const;
-    // The download state is clear again; an end of episode that waited for it now runs.
-    void releaseDownload();
-    // A download that failed for good: its state and listeners are released.
-    void endFailedDownload();
-    // The grace period of a download cut off while the network stayed up has run out.
-    void endCutOffDownload();
-    // Detach a kind's listeners and put its download control back to its idle look.
-    void endTodayDownload();
-    void endPlayerDownload();
-    void deleteBookmark(const QString& guid);
-    // The bookmark behind a row of bookmarkList as last read, or null.
-    [[nodiscard]] const struct BookmarkEntry* shownBookmark(int index) const;
-    // The GUIDs behind the rows of bookmarkList, in their order.
-    QStringList m_shownBookmarks;
-    // The episode of the player download started last: its bookmark goes with its file.
-    PodcastRecord m_playerDownload;
-    // The episode ended while a download ran: its end waits for the download.
-    bool m_playEndPending = false;
-    // How long a download cut off by the network waits for a change of
-    // network: the reachability's poll and settling, with room to spare.
-    static constexpr int kCutOffGraceMs = 5000;
-    std::unique_ptr<Timer> m_cutOffTimer;
+    // Downloads (storage/Downloads.h).
+    void setTodayControlByFile() { m_downloads.setTodayControlByFile(); }
+    void releaseDownload() { m_downloads.releaseDownload(); }
+    // The episode has ended while a download runs: its end waits for the download.
+    void deferPlayEnd() { m_downloads.deferPlayEnd(); }
+    void deleteBookmark(const QString& guid) { m_downloads.deleteBookmark(guid); }
+    // Reads the bookmarks again without any change on screen.
+    void rereadBookmarks() { m_downloads.rereadBookmarks(); }
 
     Platform& m_platform;
     Config m_config;
@@ -392,7 +384,6 @@ private:
     FontSizes* m_fonts = new FontSizes(this);
     LoginControls* m_login = new LoginControls(this);
     ShellState m_state;
-    DownloadState m_downloads;
     SoundPlayer* m_player = nullptr;
     std::unique_ptr<PlayerNotices> m_playerNotices;
     std::unique_ptr<datamanager> m_datamanager;
@@ -409,4 +400,5 @@ private:
     AppSettings m_appSettings;
     EpisodeLookup m_lookup;
     TodayProgramme m_todayProgramme;
+    Downloads m_downloads;
 };

@@ -1,7 +1,5 @@
 #include "app/CORVANE_Radio_a.h"
 
-#include "events/EventNames.h"
-#include "platform/Clock.h"
 #include "platform/DeviceServices.h"
 #include "platform/Platform.h"
 #include "platform/Reachability.h"
@@ -39,8 +37,7 @@ void CORVANE_Radio_a::loadData(bool wasPlaying)
 
 void CORVANE_Radio_a::onNetworkChanged()
 {
-    // A download waiting for the network has its answer now.
-    m_cutOffTimer.reset();
+    m_downloads.networkChanged();
     m_shell->refreshview()->hide();
     m_shell->settingsview()->hide();
     m_shell->but2()->setMode(TabMode::unselected);
@@ -59,7 +56,7 @@ void CORVANE_Radio_a::onNetworkChanged()
         }
         if (m_ticker2.announcementArray().isEmpty())
             gettickers();
-        resumeDownload();
+        m_downloads.resumeDownload();
         return;
     }
 
@@ -81,8 +78,7 @@ void CORVANE_Radio_a::showDownloadsOffline()
 {
     markTab(m_shell->but1());
     m_catalogue->showOnly(m_catalogue->bookmarkList());
-    m_datamanager->addEventListener(Events::bookmarksRead, this, &CORVANE_Radio_a::servicemarksRead);
-    m_datamanager->getBookmarks();
+    readServicemarks();
     m_shell->throbber()->hide();
     m_shell->refreshview()->hide();
 }
@@ -101,34 +97,5 @@ void CORVANE_Radio_a::showLastFeedTab()
     markTab(screen->tab);
     m_shell->refreshview()->hide();
     m_catalogue->showOnly(screen->list);
-}
-
-void CORVANE_Radio_a::resumeDownload()
-{
-    if (!m_downloads.downloadInProgress)
-        return;
-    if (m_downloads.downloadType == DownloadType::today) {
-        // From the beginning, with its free-space check; a refused restart ends the download.
-        downloadToday();
-        if (!m_downloadmanager->downloading()) {
-            m_state.isBusy = false;
-            releaseDownload();
-            endTodayDownload();
-        }
-    } else if (m_downloads.downloadType == DownloadType::player) {
-        resetDownloadState();
-        if (m_shell->playerview()->visible())
-            downloadThis();
-    }
-}
-
-void CORVANE_Radio_a::resetDownloadState()
-{
-    // A transfer that lived through the outage would write a file no bookmark lists.
-    m_downloadmanager->cancel();
-    m_state.isBusy = false;
-    releaseDownload();
-    endPlayerDownload();
-    m_playerPanel->downloadarea()->show();
 }
 

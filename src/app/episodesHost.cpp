@@ -9,7 +9,7 @@
 
 bool CORVANE_Radio_a::beginRequest()
 {
-    if (m_state.isBusy || m_downloads.isDownloading)
+    if (m_state.isBusy || downloads().isDownloading())
         return false;
     m_state.isBusy = true;
     m_shell->throbber()->show();
@@ -79,9 +79,7 @@ bool CORVANE_Radio_a::hasDownloadedFile(const QString& guid) const
 void CORVANE_Radio_a::startAutoDownload(const QString& link, const QString& guid)
 {
     m_downloadmanager->checkDirectory();
-    m_downloadmanager->addEventListener(Events::todaydownloadcomplete, this, &CORVANE_Radio_a::doTodayFileComplete);
-    m_downloadmanager->addEventListener(Events::downloaderror, this, &CORVANE_Radio_a::doFileError);
-    m_downloadmanager->addEventListener(Events::ontodayprogress, this, &CORVANE_Radio_a::doOnTodayProgress);
+    listenToTodayDownload();
     m_downloadmanager->createTodayLoader(link, guid);
 }
 
@@ -138,10 +136,4 @@ void CORVANE_Radio_a::hideThrobber()
 void CORVANE_Radio_a::rereadGUIDs()
 {
     m_datamanager->getGUIDs();
-}
-
-void CORVANE_Radio_a::rereadBookmarks()
-{
-    m_datamanager->addEventListener(Events::bookmarksRead, this, &CORVANE_Radio_a::onMyReRead);
-    m_datamanager->getBookmarks();
 }

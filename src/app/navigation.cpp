@@ -33,7 +33,7 @@ bool CORVANE_Radio_a::switchTab(const QString& mode, TabButton* tab, bool feedTa
 {
     // The panels close, with their tab's mark, even when nothing else may change.
     clearPanels();
-    if (m_state.isBusy || m_downloads.isDownloading)
+    if (m_state.isBusy || downloads().isDownloading())
         return false;
     m_state.isBusy = true;
     if (feedTab)
@@ -75,7 +75,7 @@ void CORVANE_Radio_a::stopAndHidePlayer()
 
 void CORVANE_Radio_a::goBackPlayer()
 {
-    if (m_downloads.isDownloading)
+    if (downloads().isDownloading())
         return;
     stopMusic();
     hidePlayerOverlaysAndControls();
@@ -97,7 +97,7 @@ bool CORVANE_Radio_a::onKeyDown(int key)
     if (m_shell->playerview()->visible()) {
         if (key != Back)
             return false;
-        if (!m_downloads.isDownloading) {
+        if (!downloads().isDownloading()) {
             hidePlayerOverlaysAndControls();
             stopAndHidePlayer();
             loadData(false);
@@ -131,7 +131,7 @@ void CORVANE_Radio_a::onSwipe(int offset)
     if (m_shell->playerview()->visible()) {
         if (offset < 0) {
             stopMusic();
-        } else if (offset > 0 && !m_downloads.isDownloading) {
+        } else if (offset > 0 && !downloads().isDownloading()) {
             // loadData runs while the panel is still shown.
             m_player->pause();
             m_player->controls()->bar()->setFraction(0);

@@ -118,8 +118,7 @@ void CORVANE_Radio_a::init2()
         m_shell->throbber()->show();
         m_state.mode = ScreenModes::bookmark;
         m_shell->refreshview()->hide();
-        m_datamanager->addEventListener(Events::bookmarksRead, this, &CORVANE_Radio_a::servicemarksRead);
-        m_datamanager->getBookmarks();
+        readServicemarks();
     }
     m_datamanager->getGUIDs();
     m_shell->settingsview()->setX(m_platform.screen.resolution().width() + 200);

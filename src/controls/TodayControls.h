@@ -28,4 +28,19 @@ public:
                            m_tdownloadbar, static_cast<Control*>(m_todaydownloadbar)})
             c->hide();
     }
+
+    // The today download control: "DOWNLOAD" offers the button and its bar;
+    // "DOWNLOADING" and "DOWNLOADED" show the word alone.
+    void setTodayControl(const QString& state)
+    {
+        m_tdlabel->setText(state);
+        const bool offer = state == QStringLiteral("DOWNLOAD");
+        m_tdownbut->setVisible(offer);
+        m_tdownloadbar->setVisible(offer);
+    }
+    // By whether today's episode is on the device.
+    void setTodayControlByFile(bool downloaded)
+    {
+        setTodayControl(downloaded ? QStringLiteral("DOWNLOADED") : QStringLiteral("DOWNLOAD"));
+    }
 };

@@ -147,16 +147,7 @@ void TodayProgramme::playToday()
     m_lookup.lookUp(m_lookup.state().todayGUID, PlayMode::play);
 }
 
-void TodayProgramme::setTodayControl(const QString& state)
-{
-    m_today.tdlabel()->setText(state);
-    const bool offer = state == QStringLiteral("DOWNLOAD");
-    m_today.tdownbut()->setVisible(offer);
-    m_today.tdownloadbar()->setVisible(offer);
-}
-
 void TodayProgramme::setTodayControlByFile()
 {
-    setTodayControl(m_host.hasDownloadedFile(m_lookup.state().todayGUID) ? QStringLiteral("DOWNLOADED")
-                                                                          : QStringLiteral("DOWNLOAD"));
+    m_today.setTodayControlByFile(m_host.hasDownloadedFile(m_lookup.state().todayGUID));
 }

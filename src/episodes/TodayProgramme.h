@@ -75,8 +75,6 @@ public:
     void playToday();
     // The today screen's retry after its feed failed.
     void retryToday();
-    // The download control: "DOWNLOAD", "DOWNLOADING" or "DOWNLOADED".
-    void setTodayControl(const QString& state);
     // DOWNLOADED when today's episode has its downloaded file, else DOWNLOAD.
     void setTodayControlByFile();
 

@@ -125,8 +125,8 @@ void CORVANE_Radio_a::catchPlayComplete()
     if (!m_state.isConnected)
         return;
     // Deleting, resetting or quitting in the middle of a download would lose it.
-    if (m_downloads.isDownloading) {
-        m_playEndPending = true;
+    if (downloads().isDownloading()) {
+        deferPlayEnd();
         return;
     }
     doPlayComplete();

@@ -1,17 +1,16 @@
 #pragma once
 
-#include <QString>
+#include <optional>
 
-namespace DownloadType {
-inline const QString none = QStringLiteral("none");
-inline const QString today = QStringLiteral("today");
-inline const QString player = QStringLiteral("player");
-} // namespace DownloadType
+// The two kinds of download the user starts.
+enum class DownloadKind { today, player };
 
-// The app-wide state of the user's downloads.
+// The app-wide state of the user's downloads: the one download that runs, by
+// its kind. An auto download runs with it empty: the tabs stay usable.
 struct DownloadState
 {
-    bool isDownloading = false;
-    bool downloadInProgress = false;
-    QString downloadType = DownloadType::none;
+    std::optional<DownloadKind> active;
+
+    // While a download runs the tabs change nothing and the player panel stays.
+    [[nodiscard]] bool isDownloading() const { return active.has_value(); }
 };

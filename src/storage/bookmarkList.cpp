@@ -1,102 +1,116 @@
-#include "app/CORVANE_Radio_a.h"
+#include "storage/Downloads.h"
 
 #include "catalogue/BookmarkListRows.h"
+#include "catalogue/ScreenTable.h"
+#include "controls/CatalogueControls.h"
+#include "controls/ShellControls.h"
 #include "events/EventNames.h"
-#include "platform/Platform.h"
 #include "platform/Screen.h"
 #include "storage/datamanager.h"
 
 #include <algorithm>
 
-void CORVANE_Radio_a::loadBookMarks()
+void Downloads::loadBookMarks()
 {
-    if (!switchTab(ScreenModes::bookmark, m_shell->but1(), false))
+    if (!m_host.switchDownloadedTab())
         return;
-    m_catalogue->bookmarkList()->setSelectedIndex(-1);
-    m_datamanager->addEventListener(Events::bookmarksRead, this, &CORVANE_Radio_a::bmarksRead);
-    m_datamanager->getBookmarks();
+    m_catalogue.bookmarkList()->setSelectedIndex(-1);
+    m_db.addEventListener(Events::bookmarksRead, this, &Downloads::bmarksRead);
+    m_db.getBookmarks();
 }
 
-void CORVANE_Radio_a::bmarksRead()
+void Downloads::bmarksRead()
 {
-    m_datamanager->removeEventListener(Events::bookmarksRead, this, &CORVANE_Radio_a::bmarksRead);
-    if (m_datamanager->getbookmarkCollection().isEmpty()) {
-        m_shell->but1()->setMode(TabMode::unselected);
-        m_shell->but1()->setEnabled(false);
-        m_state.mode = ScreenModes::today;
-        m_shell->refreshview()->hide();
-        m_shell->settingsview()->hide();
-        markTab(m_shell->but3());
-        m_catalogue->showOnly();
+    m_db.removeEventListener(Events::bookmarksRead, this, &Downloads::bmarksRead);
+    if (m_db.getbookmarkCollection().isEmpty()) {
+        m_shell.but1()->setMode(TabMode::unselected);
+        m_shell.but1()->setEnabled(false);
+        m_host.setMode(ScreenModes::today);
+        m_shell.refreshview()->hide();
+        m_shell.settingsview()->hide();
+        m_host.selectTab(m_shell.but3());
+        m_catalogue.showOnly();
     } else {
-        m_shell->but1()->setEnabled(true);
-        m_state.mode = ScreenModes::bookmark;
-        markTab(m_shell->but1());
+        m_shell.but1()->setEnabled(true);
+        m_host.setMode(ScreenModes::bookmark);
+        m_host.selectTab(m_shell.but1());
         showBookmarkRows();
     }
-    m_shell->throbber()->hide();
-    m_state.isBusy = false;
+    m_shell.throbber()->hide();
+    m_host.setBusy(false);
 }
 
-void CORVANE_Radio_a::servicemarksRead()
+void Downloads::readServicemarks()
 {
-    m_datamanager->removeEventListener(Events::bookmarksRead, this, &CORVANE_Radio_a::servicemarksRead);
-    m_state.mode = ScreenModes::bookmark;
-    if (m_datamanager->getbookmarkCollection().isEmpty()) {
-        m_shell->but1()->setMode(TabMode::unselected);
-        m_shell->but1()->setEnabled(false);
-        m_catalogue->showOnly();
+    m_db.addEventListener(Events::bookmarksRead, this, &Downloads::servicemarksRead);
+    m_db.getBookmarks();
+}
+
+void Downloads::servicemarksRead()
+{
+    m_db.removeEventListener(Events::bookmarksRead, this, &Downloads::servicemarksRead);
+    m_host.setMode(ScreenModes::bookmark);
+    if (m_db.getbookmarkCollection().isEmpty()) {
+        m_shell.but1()->setMode(TabMode::unselected);
+        m_shell.but1()->setEnabled(false);
+        m_catalogue.showOnly();
     } else {
-        m_shell->but1()->setEnabled(true);
-        m_shell->offlineDescription()->setText(offlineDescriptionText());
-        markTab(m_shell->but1());
+        m_shell.but1()->setEnabled(true);
+        m_shell.offlineDescription()->setText(m_host.offlineText());
+        m_host.selectTab(m_shell.but1());
         showBookmarkRows();
     }
-    m_shell->throbber()->hide();
-    m_state.isBusy = false;
+    m_shell.throbber()->hide();
+    m_host.setBusy(false);
 }
 
-void CORVANE_Radio_a::showBookmarkRows()
+void Downloads::showBookmarkRows()
 {
     // Rows report no picture, so the count only resets; the caller hides the throbber.
-    const QList<BookmarkEntry>& bookmarks = m_datamanager->getbookmarkCollection();
-    resetRowCount(int(bookmarks.size()));
+    const QList<BookmarkEntry>& bookmarks = m_db.getbookmarkCollection();
+    m_host.expectRows(int(bookmarks.size()));
     m_shownBookmarks.clear();
     for (const BookmarkEntry& b : bookmarks)
         m_shownBookmarks.append(b.guid);
-    ListControl* list = m_catalogue->bookmarkList();
-    list->setRows(bookmarkListRows(bookmarks, m_platform.screen.resolution().height()));
-    m_catalogue->showOnly(list);
+    ListControl* list = m_catalogue.bookmarkList();
+    list->setRows(bookmarkListRows(bookmarks, m_screen.resolution().height()));
+    m_catalogue.showOnly(list);
 }
 
-void CORVANE_Radio_a::enableDownloadedTab()
+void Downloads::enableDownloadedTab()
 {
-    if (!m_datamanager->getbookmarkCollection().isEmpty())
-        m_shell->but1()->setEnabled(true);
+    if (!m_db.getbookmarkCollection().isEmpty())
+        m_shell.but1()->setEnabled(true);
 }
 
-void CORVANE_Radio_a::onMyReRead()
+void Downloads::rereadBookmarks()
 {
-    m_datamanager->removeEventListener(Events::bookmarksRead, this, &CORVANE_Radio_a::onMyReRead);
+    m_db.addEventListener(Events::bookmarksRead, this, &Downloads::onMyReRead);
+    m_db.getBookmarks();
 }
 
-const BookmarkEntry* CORVANE_Radio_a::shownBookmark(int index) const
+void Downloads::onMyReRead()
+{
+    m_db.removeEventListener(Events::bookmarksRead, this, &Downloads::onMyReRead);
+}
+
+const BookmarkEntry* Downloads::shownBookmark(int index) const
 {
     if (index < 0 || index >= m_shownBookmarks.size())
         return nullptr;
     // The rows may be older than the last read: find the row's own bookmark.
-    const QList<BookmarkEntry>& bookmarks = m_datamanager->getbookmarkCollection();
+    const QList<BookmarkEntry>& bookmarks = m_db.getbookmarkCollection();
     const QString& guid = m_shownBookmarks.at(index);
     const auto found = std::find_if(bookmarks.begin(), bookmarks.end(), [&](const BookmarkEntry& b) { return b.guid == guid; });
     return found == bookmarks.end() ? nullptr : &*found;
 }
 
-void CORVANE_Radio_a::playBookmark(int index)
+void Downloads::playBookmark(int index)
 {
     const BookmarkEntry* bookmark = shownBookmark(index);
     if (!bookmark)
         return;
     // Tapping a button in a row selects the row while its request runs.
-    m_catalogue->bookmarkList()->setSelectedIndex(index);
-    requestLocalPlay(*bookmark);
+    m_catalogue.bookmarkList()->setSelectedIndex(index);
+    m_host.playDownloaded(*bookmark);
 }

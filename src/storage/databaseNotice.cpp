@@ -1,12 +1,12 @@
-#include "app/CORVANE_Radio_a.h"
+#include "storage/Downloads.h"
 
 #include "storage/datamanager.h"
 
-void CORVANE_Radio_a::reportReplacedDatabase()
+void Downloads::reportReplacedDatabase()
 {
     // The damaged file is kept beside the new one; the run that replaced it is
     // the only one that knows, so the user hears of it once.
-    if (m_datamanager->openStatus() != DatabaseOpenStatus::ReplacedCorrupt)
+    if (m_db.openStatus() != DatabaseOpenStatus::ReplacedCorrupt)
         return;
     showFailure(QStringLiteral("Downloads List Reset!"),
                 QStringLiteral("Your list of downloaded podcasts could not be read, so a new one has been started and "

@@ -1,59 +1,62 @@
-#include "app/CORVANE_Radio_a.h"
+#include "storage/Downloads.h"
 
+#include "catalogue/ScreenTable.h"
+#include "controls/CatalogueControls.h"
+#include "controls/ShellControls.h"
+#include "controls/TodayControls.h"
+#include "episodes/EpisodeState.h"
 #include "events/EventNames.h"
 #include "platform/DeviceServices.h"
 #include "platform/Dialogs.h"
-#include "platform/Platform.h"
 #include "storage/datamanager.h"
 #include "storage/downloadmanager.h"
 
-void CORVANE_Radio_a::requestDelete(int index)
+void Downloads::requestDelete(int index)
 {
     const BookmarkEntry* bookmark = shownBookmark(index);
     if (!bookmark)
         return;
     const QString guid = bookmark->guid;
     // Tapping a button in a row selects the row while its request runs.
-    m_catalogue->bookmarkList()->setSelectedIndex(index);
-    m_platform.device.dialogs().showYesNo(
+    m_catalogue.bookmarkList()->setSelectedIndex(index);
+    m_device.dialogs().showYesNo(
         QStringLiteral("Delete This Podcast?"), u'"' + bookmark->title + u'"', QStringLiteral("DELETE"),
         QStringLiteral("CANCEL"), [this, guid](const QString& button) {
             if (button == QStringLiteral("DELETE"))
                 deleteBookmark(guid);
             else
-                m_catalogue->bookmarkList()->setSelectedIndex(-1);
+                m_catalogue.bookmarkList()->setSelectedIndex(-1);
         });
 }
 
-void CORVANE_Radio_a::deleteBookmark(const QString& guid)
+void Downloads::deleteBookmark(const QString& guid)
 {
-    m_shell->throbber()->show();
-    if (m_downloadmanager->checkExists(guid))
-        m_downloadmanager->deleteFile(guid);
-    if (!m_datamanager->answeredInside(Events::podcastdeleted, this, &CORVANE_Radio_a::handleDelete,
-                                       [&] { m_datamanager->deletePodcast(guid); })) {
+    m_shell.throbber()->show();
+    if (m_manager.checkExists(guid))
+        m_manager.deleteFile(guid);
+    if (!m_db.answeredInside(Events::podcastdeleted, this, &Downloads::handleDelete, [&] { m_db.deletePodcast(guid); })) {
         // The database refused: the row stays, and so must the screen.
-        m_catalogue->bookmarkList()->setSelectedIndex(-1);
-        m_shell->throbber()->hide();
+        m_catalogue.bookmarkList()->setSelectedIndex(-1);
+        m_shell.throbber()->hide();
     }
-    if (guid == episodes().todayGUID)
-        setTodayControl(QStringLiteral("DOWNLOAD"));
+    if (guid == m_host.episodeState().todayGUID)
+        m_today.setTodayControl(QStringLiteral("DOWNLOAD"));
 }
 
-void CORVANE_Radio_a::handleDelete()
+void Downloads::handleDelete()
 {
-    m_datamanager->removeEventListener(Events::podcastdeleted, this, &CORVANE_Radio_a::handleDelete);
-    m_datamanager->getBookmarks();
-    m_datamanager->getGUIDs();
-    if (m_state.mode == ScreenModes::bookmark) {
+    m_db.removeEventListener(Events::podcastdeleted, this, &Downloads::handleDelete);
+    m_db.getBookmarks();
+    m_db.getGUIDs();
+    if (m_host.mode() == ScreenModes::bookmark) {
         // The reload hides it again; a reload refused while busy must not leave it up.
-        m_shell->throbber()->hide();
+        m_shell.throbber()->hide();
         loadBookMarks();
         return;
     }
-    m_state.mode = ScreenModes::today;
-    m_shell->refreshview()->hide();
-    markTab(m_shell->but3());
-    m_catalogue->showOnly();
-    m_shell->throbber()->hide();
+    m_host.setMode(ScreenModes::today);
+    m_shell.refreshview()->hide();
+    m_host.selectTab(m_shell.but3());
+    m_catalogue.showOnly();
+    m_shell.throbber()->hide();
 }

@@ -1,16 +1,16 @@
-#include "app/CORVANE_Radio_a.h"
+#include "storage/Downloads.h"
 
+#include "controls/PlayerPanelControls.h"
+#include "controls/TodayControls.h"
+#include "episodes/EpisodeState.h"
 #include "episodes/RecordBuilding.h"
 #include "events/EventNames.h"
 #include "storage/datamanager.h"
 #include "storage/downloadmanager.h"
 
-#include <algorithm>
-#include <cmath>
-
-void CORVANE_Radio_a::downloadThis()
+void Downloads::downloadThis()
 {
-    if (!m_state.isConnected) {
+    if (!m_host.isConnected()) {
         showFailure(QStringLiteral("No Internet Detected!"), QStringLiteral("You must be connected to the internet to download.  "));
         return;
     }
@@ -18,63 +18,61 @@ void CORVANE_Radio_a::downloadThis()
         return;
     // The manager carries one transfer: starting this one ends a running today
     // download, which must not keep its listeners or its busy look.
-    if (m_downloadmanager->downloading()) {
+    if (m_manager.downloading()) {
         endTodayDownload();
-        m_state.isBusy = false;
+        m_host.setBusy(false);
     }
-    m_downloads.isDownloading = true;
-    m_downloads.downloadInProgress = true;
-    m_downloads.downloadType = DownloadType::player;
-    m_playerPanel->downbut()->hide();
-    m_playerPanel->dlabel()->setText(QStringLiteral("DOWNLOADING"));
-    m_downloadmanager->addEventListener(Events::downloadcomplete, this, &CORVANE_Radio_a::doFileComplete);
-    m_downloadmanager->addEventListener(Events::downloaderror, this, &CORVANE_Radio_a::doFileError);
-    m_downloadmanager->addEventListener(Events::onprogress, this, &CORVANE_Radio_a::doOnProgress);
-    m_playerDownload = episodes().chosenPodcast;
-    m_downloadmanager->createLoader(m_playerDownload.mylink(), m_playerDownload.myguid());
+    m_state.active = DownloadKind::player;
+    m_panel.downbut()->hide();
+    m_panel.dlabel()->setText(QStringLiteral("DOWNLOADING"));
+    m_manager.addEventListener(Events::downloadcomplete, this, &Downloads::doFileComplete);
+    m_manager.addEventListener(Events::downloaderror, this, &Downloads::doFileError);
+    m_manager.addEventListener(Events::onprogress, this, &Downloads::doOnProgress);
+    m_playerDownload = m_host.episodeState().chosenPodcast;
+    m_manager.createLoader(m_playerDownload.mylink(), m_playerDownload.myguid());
 }
 
-void CORVANE_Radio_a::doOnProgress()
+void Downloads::doOnProgress()
 {
-    m_playerPanel->downloadbar()->setFraction(downloadFraction());
-    m_playerPanel->downloadbar()->show();
+    m_panel.downloadbar()->setFraction(downloadFraction());
+    m_panel.downloadbar()->show();
 }
 
-void CORVANE_Radio_a::doFileComplete()
+void Downloads::doFileComplete()
 {
-    m_downloadmanager->removeEventListener(Events::downloadcomplete, this, &CORVANE_Radio_a::doFileComplete);
-    m_downloadmanager->removeEventListener(Events::downloaderror, this, &CORVANE_Radio_a::doFileError);
-    m_downloadmanager->removeEventListener(Events::onprogress, this, &CORVANE_Radio_a::doOnProgress);
-    if (!m_datamanager->answeredInside(Events::bookmarkadded, this, &CORVANE_Radio_a::bookMarkAdded,
-                                       [this] { m_datamanager->addBookmark(bookmarkFromRecord(m_playerDownload)); })) {
+    m_manager.removeEventListener(Events::downloadcomplete, this, &Downloads::doFileComplete);
+    m_manager.removeEventListener(Events::downloaderror, this, &Downloads::doFileError);
+    m_manager.removeEventListener(Events::onprogress, this, &Downloads::doOnProgress);
+    if (!m_db.answeredInside(Events::bookmarkadded, this, &Downloads::bookMarkAdded,
+                             [this] { m_db.addBookmark(bookmarkFromRecord(m_playerDownload)); })) {
         // The database did not take the bookmark: nothing will end this download otherwise.
         releaseDownload();
         endPlayerDownload();
     }
 }
 
-void CORVANE_Radio_a::bookMarkAdded()
+void Downloads::bookMarkAdded()
 {
-    m_datamanager->removeEventListener(Events::bookmarkadded, this, &CORVANE_Radio_a::bookMarkAdded);
-    m_datamanager->getBookmarks();
-    m_datamanager->getGUIDs();
-    m_playerPanel->downbut()->show();
-    m_playerPanel->downloadarea()->hide();
+    m_db.removeEventListener(Events::bookmarkadded, this, &Downloads::bookMarkAdded);
+    m_db.getBookmarks();
+    m_db.getGUIDs();
+    m_panel.downbut()->show();
+    m_panel.downloadarea()->hide();
     releaseDownload(); // isBusy is left alone
-    if (m_playerDownload.myguid() == episodes().todayGUID) {
-        m_today->todaydownloadbar()->setFraction(0);
-        m_today->todaydownloadbar()->hide();
+    if (m_playerDownload.myguid() == m_host.episodeState().todayGUID) {
+        m_today.todaydownloadbar()->setFraction(0);
+        m_today.todaydownloadbar()->hide();
         setTodayControlByFile();
     }
 }
 
-void CORVANE_Radio_a::endPlayerDownload()
+void Downloads::endPlayerDownload()
 {
-    m_downloadmanager->removeEventListener(Events::downloadcomplete, this, &CORVANE_Radio_a::doFileComplete);
-    m_downloadmanager->removeEventListener(Events::onprogress, this, &CORVANE_Radio_a::doOnProgress);
-    m_downloadmanager->removeEventListener(Events::downloaderror, this, &CORVANE_Radio_a::doFileError);
-    m_playerPanel->downbut()->show();
-    m_playerPanel->dlabel()->setText(QStringLiteral("DOWNLOAD"));
-    m_playerPanel->downloadbar()->setFraction(0);
-    m_playerPanel->downloadbar()->hide();
+    m_manager.removeEventListener(Events::downloadcomplete, this, &Downloads::doFileComplete);
+    m_manager.removeEventListener(Events::onprogress, this, &Downloads::doOnProgress);
+    m_manager.removeEventListener(Events::downloaderror, this, &Downloads::doFileError);
+    m_panel.downbut()->show();
+    m_panel.dlabel()->setText(QStringLiteral("DOWNLOAD"));
+    m_panel.downloadbar()->setFraction(0);
+    m_panel.downloadbar()->hide();
 }

@@ -338,14 +338,14 @@ TEST_F(MprisTest, StopClosesThePanelUnlessADownloadHoldsIt)
 {
     openToday();
     app->downloadToday(); // a download started by hand holds the panel open
-    ASSERT_TRUE(app->downloads().isDownloading);
+    ASSERT_TRUE(app->downloads().isDownloading());
     call(kPlayer, QStringLiteral("Stop"));
     EXPECT_TRUE(app->shell()->playerview()->visible());
     EXPECT_EQ(player(QStringLiteral("PlaybackStatus")), QStringLiteral("Playing"));
 
     fakes.downloader.fail(fakes.downloader.last().id, DownloadFailure{DownloadFailureKind::HttpStatus, 404});
     fakes.clock.runPending();
-    ASSERT_FALSE(app->downloads().isDownloading);
+    ASSERT_FALSE(app->downloads().isDownloading());
     call(kPlayer, QStringLiteral("Stop"));
     EXPECT_FALSE(app->shell()->playerview()->visible());
     EXPECT_EQ(heard.last(QStringLiteral("PlaybackStatus")), QStringLiteral("Stopped"));

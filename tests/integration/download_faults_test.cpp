@@ -101,9 +101,9 @@ protected:
             m_app.downloadThis();
         else
             m_app.downloadToday();
-        if (m_app.downloads().downloadType == QStringLiteral("none"))
+        if (!m_app.downloads().isDownloading())
             return false;
-        return QTest::qWaitFor([this] { return m_app.downloads().downloadType == QStringLiteral("none"); }, kDeadlineMs);
+        return QTest::qWaitFor([this] { return !m_app.downloads().isDownloading(); }, kDeadlineMs);
     }
     [[nodiscard]] QByteArray episodeFile() const
     {
@@ -149,7 +149,7 @@ TEST_P(DownloadFaultsTest, AFailedRepeatKeepsTheOldCopyAndTheBookmarkAndReleases
         // /dev/full takes the open and refuses every write, as a full disk does.
         c.kind == Kind::Player ? m_app.downloadThis() : m_app.downloadToday();
         ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), m_downloader.lastPartPath()));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return m_app.downloads().downloadType == QStringLiteral("none"); }, kDeadlineMs));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_app.downloads().isDownloading(); }, kDeadlineMs));
     } else {
         ASSERT_TRUE(download(c.kind));
     }
@@ -159,7 +159,7 @@ TEST_P(DownloadFaultsTest, AFailedRepeatKeepsTheOldCopyAndTheBookmarkAndReleases
     EXPECT_EQ(bookmarks(), before) << "the bookmark is as it was";
     EXPECT_EQ(storedFiles(), (QStringList{QStringLiteral("CorvaneRadio.db"), kGuid + QStringLiteral(".mp4")}))
         << "no part file is left";
-    EXPECT_FALSE(m_app.downloads().isDownloading);
+    EXPECT_FALSE(m_app.downloads().isDownloading());
     EXPECT_FALSE(m_app.state().isBusy);
     if (c.kind == Kind::Player) {
         EXPECT_TRUE(m_app.playerPanel()->downbut()->visible());

@@ -201,14 +201,14 @@ TEST_F(AccountLoginTest, TheAccountButtonWorksOnlyAfterTheFirstAnswerAndOutsideA
     loginAccepted();
     answer(Config{}.todayFeed, todayFeedXml());
     app->downloadToday();
-    ASSERT_TRUE(app->downloads().isDownloading);
+    ASSERT_TRUE(app->downloads().isDownloading());
     app->openLogin();
     EXPECT_FALSE(app->shell()->loginview()->visible()) << "during a download";
     EXPECT_EQ(focus.count(), 0);
 
     fakes.downloader.fail(fakes.downloader.last().id, DownloadFailure{DownloadFailureKind::HttpStatus, 404});
     fakes.clock.runPending();
-    ASSERT_FALSE(app->downloads().isDownloading);
+    ASSERT_FALSE(app->downloads().isDownloading());
     while (fakes.device.dialogs().answer(QStringLiteral("OK"))) {
     }
     app->openLogin();

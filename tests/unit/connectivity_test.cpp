@@ -102,7 +102,7 @@ TEST_F(ConnectivityTest, ANetworkChangeRestartsATodayDownloadFromTheBeginning)
     ASSERT_EQ(fakes.downloader.starts().size(), 2);
     EXPECT_NE(fakes.downloader.last().id, first);
     EXPECT_TRUE(fakes.downloader.cancelled().contains(first)) << "the old transfer never mixes with the new one";
-    EXPECT_EQ(app->downloads().downloadType, QStringLiteral("today"));
+    EXPECT_EQ(app->downloads().active, DownloadKind::today);
 }
 
 TEST_F(ConnectivityTest, AResetPlayerDownloadStopsItsTransfer)
@@ -113,7 +113,7 @@ TEST_F(ConnectivityTest, AResetPlayerDownloadStopsItsTransfer)
     // A short outage that the connection lives through: the transfer never fails.
     fakes.device.reachability().setReachable(false);
     fakes.device.reachability().setReachable(true);
-    EXPECT_EQ(app->downloads().downloadType, QStringLiteral("none"));
+    EXPECT_EQ(app->downloads().active, std::nullopt);
     EXPECT_TRUE(fakes.downloader.cancelled().contains(transfer)) << "no file without a bookmark is left to arrive";
 }
 
@@ -122,12 +122,11 @@ TEST_F(ConnectivityTest, ARestartRefusedForSpaceReleasesTheDownload)
     app->downloadToday();
     fakes.device.reachability().setReachable(false);
     ASSERT_TRUE(fakes.downloader.fail(fakes.downloader.last().id, DownloadFailure{DownloadFailureKind::Network, 0}));
-    ASSERT_TRUE(app->downloads().isDownloading);
+    ASSERT_TRUE(app->downloads().isDownloading());
     fakes.storage.setFreeMegabytes(50);
     fakes.device.reachability().setReachable(true);
     EXPECT_EQ(fakes.device.dialogs().posted().back().title, QStringLiteral("Download Failed!"));
-    EXPECT_FALSE(app->downloads().isDownloading);
-    EXPECT_FALSE(app->downloads().downloadInProgress);
+    EXPECT_FALSE(app->downloads().isDownloading());
     EXPECT_FALSE(app->state().isBusy);
     EXPECT_EQ(app->today()->tdlabel()->text(), QStringLiteral("DOWNLOAD")) << "the today control is back to its idle look";
     app->loadBookMarks();
@@ -139,17 +138,17 @@ TEST_F(ConnectivityTest, APlayerDownloadCutOffWhileBufferingIsResetWhenTheConnec
 {
     openToday(false);
     app->downloadThis();
-    ASSERT_EQ(app->downloads().downloadType, QStringLiteral("player"));
+    ASSERT_EQ(app->downloads().active, DownloadKind::player);
     fakes.device.reachability().setReachable(false);
     fakes.downloader.fail(fakes.downloader.last().id, DownloadFailure{DownloadFailureKind::Network, 0});
     fakes.clock.runPending();
     EXPECT_FALSE(panelShown()) << "the panel closes although the download flags are set";
-    EXPECT_TRUE(app->downloads().downloadInProgress);
+    EXPECT_TRUE(app->downloads().isDownloading());
 
     const qsizetype starts = fakes.downloader.starts().size();
     fakes.device.reachability().setReachable(true);
-    EXPECT_FALSE(app->downloads().downloadInProgress);
-    EXPECT_EQ(app->downloads().downloadType, QStringLiteral("none"));
+    EXPECT_FALSE(app->downloads().isDownloading());
+    EXPECT_EQ(app->downloads().active, std::nullopt);
     EXPECT_EQ(app->playerPanel()->dlabel()->text(), QStringLiteral("DOWNLOAD"));
     EXPECT_EQ(fakes.downloader.starts().size(), starts) << "nothing is downloaded";
     EXPECT_FALSE(app->state().isBusy);

@@ -1,4 +1,5 @@
 #include "support/AppFixture.h"
+#include "support/DownloadsFixture.h"
 #include "support/FeedXml.h"
 #include "support/RefusingDatabase.h"
 
@@ -28,7 +29,54 @@ BookmarkRow bookmark(const QString& guid, const QString& title, const QString& m
     return row;
 }
 
-class DownloadedListTest : public AppFixture
+// A downloaded episode: its file and its bookmark.
+void storeDownload(datamanager& db, const QString& directory, const BookmarkRow& row)
+{
+    QFile file(directory + u'/' + row.guid + QStringLiteral(".mp4"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("audio");
+    file.close();
+    db.addBookmark(row);
+}
+
+QStringList guidsOf(const ListControl& list)
+{
+    QStringList guids;
+    for (const QVariant& row : list.rows())
+        guids << row.toMap().value(QStringLiteral("guid")).toString();
+    return guids;
+}
+
+// The downloaded list on its own: today's feed has been handled.
+class DownloadedListTest : public DownloadsFixture
+{
+protected:
+    void SetUp() override
+    {
+        DownloadsFixture::SetUp();
+        offerToday();
+    }
+    void download(const BookmarkRow& row) { storeDownload(*db, storage.directory(), row); }
+    [[nodiscard]] QStringList shownGuids() const { return guidsOf(*catalogue.bookmarkList()); }
+    // Plays the user: the delete question for the row, answered with `button`.
+    void deleteRow(int index, const QString& button = QStringLiteral("DELETE"))
+    {
+        downloads->requestDelete(index);
+        ASSERT_NE(device.dialogs().current(), nullptr);
+        ASSERT_TRUE(device.dialogs().answer(button));
+    }
+    void expectTodayScreen()
+    {
+        EXPECT_EQ(host.shownMode, QStringLiteral("today"));
+        EXPECT_EQ(host.selectedTab, shell.but3());
+        for (ListControl* list : catalogue.lists())
+            EXPECT_FALSE(list->visible());
+        EXPECT_FALSE(shell.throbber()->visible());
+    }
+};
+
+// The whole application: the list's wiring into playing and start-up.
+class DownloadedListAppTest : public AppFixture
 {
 protected:
     void SetUp() override
@@ -36,41 +84,10 @@ protected:
         start();
         answer(kTodayPath, todayFeedXml());
     }
-    // A downloaded episode: its file and its bookmark.
-    void download(const BookmarkRow& row)
-    {
-        QFile file(path(row.guid));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("audio");
-        file.close();
-        app->database().addBookmark(row);
-    }
+    void download(const BookmarkRow& row) { storeDownload(app->database(), fakes.storage.directory(), row); }
     [[nodiscard]] QString path(const QString& guid) const
     {
         return fakes.storage.directory() + u'/' + guid + QStringLiteral(".mp4");
-    }
-    [[nodiscard]] QStringList shownGuids() const
-    {
-        QStringList guids;
-        for (const QVariant& row : app->catalogue()->bookmarkList()->rows())
-            guids << row.toMap().value(QStringLiteral("guid")).toString();
-        return guids;
-    }
-    // Plays the user: the delete question for the row, answered with `button`.
-    void deleteRow(int index, const QString& button = QStringLiteral("DELETE"))
-    {
-        app->requestDelete(index);
-        ASSERT_NE(fakes.device.dialogs().current(), nullptr);
-        ASSERT_TRUE(fakes.device.dialogs().answer(button));
-    }
-    void expectTodayScreen()
-    {
-        EXPECT_EQ(app->state().mode, QStringLiteral("today"));
-        EXPECT_EQ(app->shell()->but3()->mode(), QStringLiteral("selected"));
-        EXPECT_EQ(app->shell()->but1()->mode(), QStringLiteral("unselected"));
-        for (ListControl* list : app->catalogue()->lists())
-            EXPECT_FALSE(list->visible());
-        EXPECT_FALSE(app->shell()->throbber()->visible());
     }
 };
 
@@ -79,16 +96,43 @@ TEST_F(DownloadedListTest, TheListShowsTheBookmarksOldestFirst)
     download(bookmark(QStringLiteral("FIR-1"), QStringLiteral("First")));
     download(bookmark(QStringLiteral("FIR-2"), QStringLiteral("Second")));
     download(bookmark(QStringLiteral("FIR-1"), QStringLiteral("First, again"))); // stored anew: now the newest
-    app->catalogue()->bookmarkList()->setSelectedIndex(1);
-    app->loadBookMarks();
+    catalogue.bookmarkList()->setSelectedIndex(1);
+    downloads->loadBookMarks();
     EXPECT_EQ(shownGuids(), (QStringList{QStringLiteral("FIR-2"), QStringLiteral("FIR-1")}));
-    EXPECT_EQ(app->state().mode, QStringLiteral("bookmark"));
-    EXPECT_TRUE(app->shell()->but1()->enabled());
-    EXPECT_EQ(app->shell()->but1()->mode(), QStringLiteral("selected"));
-    EXPECT_EQ(app->catalogue()->bookmarkList()->selectedIndex(), -1);
-    for (ListControl* list : app->catalogue()->lists())
-        EXPECT_EQ(list->visible(), list == app->catalogue()->bookmarkList());
-    EXPECT_FALSE(app->state().isBusy);
+    EXPECT_EQ(host.shownMode, QStringLiteral("bookmark"));
+    EXPECT_TRUE(shell.but1()->enabled());
+    EXPECT_EQ(host.selectedTab, shell.but1());
+    EXPECT_EQ(host.expectedRows, 2);
+    EXPECT_EQ(catalogue.bookmarkList()->selectedIndex(), -1);
+    for (ListControl* list : catalogue.lists())
+        EXPECT_EQ(list->visible(), list == catalogue.bookmarkList());
+    EXPECT_FALSE(host.busy);
+}
+
+TEST_F(DownloadedListTest, TheOfflineListShowsTheNoticeAndAnEmptyOneDisablesTheTab)
+{
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored);
+        if (stored)
+            download(bookmark(QStringLiteral("FIR-1"), QStringLiteral("Talk")));
+        host.busy = true;
+        host.selectedTab = nullptr;
+        shell.offlineDescription()->setText(QString());
+        downloads->readServicemarks();
+        EXPECT_EQ(host.shownMode, QStringLiteral("bookmark"));
+        EXPECT_EQ(shell.but1()->enabled(), stored);
+        EXPECT_EQ(host.selectedTab, stored ? static_cast<TabButton*>(shell.but1()) : nullptr);
+        EXPECT_EQ(shell.offlineDescription()->text(), stored ? QStringLiteral("the offline notice") : QString());
+        EXPECT_EQ(catalogue.bookmarkList()->visible(), stored);
+        EXPECT_EQ(shownGuids(), stored ? QStringList{QStringLiteral("FIR-1")} : QStringList{});
+        EXPECT_FALSE(host.busy);
+        EXPECT_EQ(db->listenerCount(QStringLiteral("bookmarksRead")), 1) << "only the tab's own listener stays";
+    }
+    // A read again changes nothing on screen.
+    catalogue.bookmarkList()->hide();
+    downloads->rereadBookmarks();
+    EXPECT_FALSE(catalogue.bookmarkList()->visible());
+    EXPECT_EQ(db->listenerCount(QStringLiteral("bookmarksRead")), 1);
 }
 
 TEST(BookmarkListRows, TheRowShowsTheTitleDateAndProgrammeIcon)
@@ -148,7 +192,25 @@ TEST(BookmarkListRows, EachButtonHasItsOwnNameAndTheRowItsFontSizes)
     EXPECT_EQ(first.value(QStringLiteral("downloadFont")).toInt(), 14);
 }
 
+
 TEST_F(DownloadedListTest, ThePlayButtonPlaysThatRowsDownload)
+{
+    download(bookmark(QStringLiteral("FIR-1"), QStringLiteral("First")));
+    download(bookmark(QStringLiteral("FIR-2"), QStringLiteral("Second")));
+    downloads->loadBookMarks();
+    downloads->playBookmark(1);
+    EXPECT_EQ(catalogue.bookmarkList()->selectedIndex(), 1);
+    EXPECT_EQ(host.played, QStringList{QStringLiteral("FIR-2")});
+
+    for (const int outside : {-1, 2}) {
+        downloads->playBookmark(outside);
+        downloads->requestDelete(outside);
+    }
+    EXPECT_EQ(host.played, QStringList{QStringLiteral("FIR-2")});
+    EXPECT_EQ(device.dialogs().openCount(), 0);
+}
+
+TEST_F(DownloadedListAppTest, ThePlayButtonPlaysThatRowsDownloadWithoutALookup)
 {
     download(bookmark(QStringLiteral("FIR-1"), QStringLiteral("First")));
     download(bookmark(QStringLiteral("FIR-2"), QStringLiteral("Second")));
@@ -160,17 +222,9 @@ TEST_F(DownloadedListTest, ThePlayButtonPlaysThatRowsDownload)
     EXPECT_EQ(app->episodes().chosenPodcast.myguid(), QStringLiteral("FIR-2"));
     EXPECT_TRUE(app->player()->isLocal());
     EXPECT_EQ(fakes.http.requests().size(), requests) << "a download plays without a lookup";
-
-    const QString before = app->episodes().chosenPodcast.myguid();
-    for (const int outside : {-1, 2}) {
-        app->playBookmark(outside);
-        app->requestDelete(outside);
-    }
-    EXPECT_EQ(app->episodes().chosenPodcast.myguid(), before);
-    EXPECT_EQ(fakes.device.dialogs().openCount(), 0);
 }
 
-TEST_F(DownloadedListTest, ADownloadThatWillNotPlayReleasesTheAppAndOffersItsDeletion)
+TEST_F(DownloadedListAppTest, ADownloadThatWillNotPlayReleasesTheAppAndOffersItsDeletion)
 {
     for (const char* answer : {"KEEP", "DELETE"}) {
         SCOPED_TRACE(answer);
@@ -195,20 +249,20 @@ TEST_F(DownloadedListTest, ADownloadThatWillNotPlayReleasesTheAppAndOffersItsDel
 TEST_F(DownloadedListTest, TheDeleteQuestionNamesTheTitleAndCancelDeletesNothing)
 {
     download(bookmark(QStringLiteral("FIR-1"), QStringLiteral("A \"quoted\" talk")));
-    app->loadBookMarks();
-    app->requestDelete(0);
-    const DialogRequest* question = fakes.device.dialogs().current();
+    downloads->loadBookMarks();
+    downloads->requestDelete(0);
+    const DialogRequest* question = device.dialogs().current();
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->kind, DialogKind::YesNo);
     EXPECT_EQ(question->title, QStringLiteral("Delete This Podcast?"));
     EXPECT_EQ(question->message, QStringLiteral("\"A \"quoted\" talk\""));
     EXPECT_EQ(question->buttons, (QStringList{QStringLiteral("DELETE"), QStringLiteral("CANCEL")}));
-    EXPECT_EQ(app->catalogue()->bookmarkList()->selectedIndex(), 0);
+    EXPECT_EQ(catalogue.bookmarkList()->selectedIndex(), 0);
 
-    ASSERT_TRUE(fakes.device.dialogs().answer(QStringLiteral("CANCEL")));
-    EXPECT_EQ(app->catalogue()->bookmarkList()->selectedIndex(), -1);
+    ASSERT_TRUE(device.dialogs().answer(QStringLiteral("CANCEL")));
+    EXPECT_EQ(catalogue.bookmarkList()->selectedIndex(), -1);
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("FIR-1"))));
-    EXPECT_TRUE(app->database().checkGUID(QStringLiteral("FIR-1")));
+    EXPECT_TRUE(db->checkGUID(QStringLiteral("FIR-1")));
     EXPECT_EQ(shownGuids(), QStringList{QStringLiteral("FIR-1")});
 }
 
@@ -217,78 +271,78 @@ TEST_F(DownloadedListTest, DeletingRemovesFileAndBookmarkAndTheTodayControlFollo
     download(bookmark(kToday, QStringLiteral("Today"), QStringLiteral("Daybreak Dispatch")));
     download(bookmark(QStringLiteral("FIR-1"), QStringLiteral("Talk")));
     download(bookmark(QStringLiteral("FIR-2"), QStringLiteral("Other talk")));
-    app->todayHandler(XmlDecoder().decode(todayFeedXml()).root); // today's control by its file
-    ASSERT_EQ(app->today()->tdlabel()->text(), QStringLiteral("DOWNLOADED"));
-    app->loadBookMarks();
+    offerToday(); // today's control by its file
+    ASSERT_EQ(today.tdlabel()->text(), QStringLiteral("DOWNLOADED"));
+    downloads->loadBookMarks();
 
     deleteRow(1);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("FIR-1"))));
-    EXPECT_FALSE(app->database().checkGUID(QStringLiteral("FIR-1")));
-    EXPECT_FALSE(app->database().checkMatch(QStringLiteral("FIR-1"))) << "the GUIDs were read again";
+    EXPECT_FALSE(db->checkGUID(QStringLiteral("FIR-1")));
+    EXPECT_FALSE(db->checkMatch(QStringLiteral("FIR-1"))) << "the GUIDs were read again";
     EXPECT_EQ(shownGuids(), (QStringList{kToday, QStringLiteral("FIR-2")}));
-    EXPECT_EQ(app->state().mode, QStringLiteral("bookmark"));
-    EXPECT_FALSE(app->shell()->throbber()->visible());
-    EXPECT_EQ(app->today()->tdlabel()->text(), QStringLiteral("DOWNLOADED"));
+    EXPECT_EQ(host.shownMode, QStringLiteral("bookmark"));
+    EXPECT_FALSE(shell.throbber()->visible());
+    EXPECT_EQ(today.tdlabel()->text(), QStringLiteral("DOWNLOADED"));
 
     deleteRow(0);
     EXPECT_FALSE(QFile::exists(path(kToday)));
     EXPECT_EQ(shownGuids(), QStringList{QStringLiteral("FIR-2")});
-    EXPECT_EQ(app->today()->tdlabel()->text(), QStringLiteral("DOWNLOAD"));
-    EXPECT_TRUE(app->today()->tdownbut()->visible());
+    EXPECT_EQ(today.tdlabel()->text(), QStringLiteral("DOWNLOAD"));
+    EXPECT_TRUE(today.tdownbut()->visible());
 }
 
 TEST_F(DownloadedListTest, DeletingTheLastBookmarkDisablesTheTabUntilTheNextDownload)
 {
     download(bookmark(QStringLiteral("FIR-1"), QStringLiteral("Talk")));
-    app->loadBookMarks();
+    downloads->loadBookMarks();
+    shell.but1()->setMode(TabMode::selected); // as the app marks the tab the list asked for
     deleteRow(0);
     expectTodayScreen();
-    EXPECT_FALSE(app->shell()->but1()->enabled());
-    EXPECT_FALSE(app->state().isBusy);
+    EXPECT_EQ(shell.but1()->mode(), QStringLiteral("unselected"));
+    EXPECT_FALSE(shell.but1()->enabled());
+    EXPECT_FALSE(host.busy);
 
     // The next download can be reached at once.
-    app->downloadThis();
-    ASSERT_TRUE(fakes.downloader.complete(fakes.downloader.last().id, QByteArray("audio")));
-    EXPECT_TRUE(app->database().checkGUID(kToday));
-    EXPECT_TRUE(app->shell()->but1()->enabled());
-    app->loadBookMarks();
-    EXPECT_EQ(app->state().mode, QStringLiteral("bookmark"));
+    downloads->downloadThis();
+    ASSERT_TRUE(downloader.complete(downloader.last().id, QByteArray("audio")));
+    EXPECT_TRUE(db->checkGUID(kToday));
+    EXPECT_TRUE(shell.but1()->enabled());
+    downloads->loadBookMarks();
+    EXPECT_EQ(host.shownMode, QStringLiteral("bookmark"));
 }
 
 TEST_F(DownloadedListTest, AnAnswerAfterLeavingTheListShowsTheTodayScreen)
 {
     download(bookmark(QStringLiteral("FIR-1"), QStringLiteral("Talk")));
     download(bookmark(QStringLiteral("FIR-2"), QStringLiteral("Other")));
-    app->loadBookMarks();
-    app->requestDelete(0);
-    app->state().mode = QStringLiteral("archive");
-    app->shell()->refreshview()->show();
-    ASSERT_TRUE(fakes.device.dialogs().answer(QStringLiteral("DELETE")));
-    EXPECT_FALSE(app->database().checkGUID(QStringLiteral("FIR-1")));
+    downloads->loadBookMarks();
+    downloads->requestDelete(0);
+    host.shownMode = QStringLiteral("archive"); // the user has gone on to the archive
+    shell.refreshview()->show();
+    ASSERT_TRUE(device.dialogs().answer(QStringLiteral("DELETE")));
+    EXPECT_FALSE(db->checkGUID(QStringLiteral("FIR-1")));
     expectTodayScreen();
-    EXPECT_FALSE(app->shell()->refreshview()->visible());
+    EXPECT_FALSE(shell.refreshview()->visible());
 }
 
 TEST_F(DownloadedListTest, ADeleteTheDatabaseRefusesKeepsTheRowAndEndsTheWait)
 {
     bool refuse = false;
-    fakes.platform.openDatabase = RefusingDatabase::opener([&refuse](const QString& statement) {
+    start(RefusingDatabase::opener([&refuse](const QString& statement) {
         return refuse && statement.startsWith(QStringLiteral("DELETE FROM radiobookmarks WHERE guid"));
-    });
-    start();
-    answer(kTodayPath, todayFeedXml());
+    }));
     download(bookmark(QStringLiteral("FIR-1"), QStringLiteral("Talk")));
-    app->loadBookMarks();
+    downloads->loadBookMarks();
     refuse = true;
     deleteRow(0);
-    EXPECT_TRUE(app->database().checkGUID(QStringLiteral("FIR-1")));
-    EXPECT_FALSE(app->database().hasEventListener(QStringLiteral("podcastdeleted"), app.get(), &CORVANE_Radio_a::handleDelete));
-    EXPECT_FALSE(app->shell()->throbber()->visible());
-    EXPECT_EQ(app->catalogue()->bookmarkList()->selectedIndex(), -1);
+    EXPECT_TRUE(db->checkGUID(QStringLiteral("FIR-1")));
+    EXPECT_EQ(db->listenerCount(QStringLiteral("podcastdeleted")), 0);
+    EXPECT_FALSE(shell.throbber()->visible());
+    EXPECT_EQ(catalogue.bookmarkList()->selectedIndex(), -1);
     EXPECT_EQ(shownGuids(), QStringList{QStringLiteral("FIR-1")});
 }
 
-TEST_F(DownloadedListTest, AReplacedDamagedDatabaseIsToldOnceAtStart)
+TEST_F(DownloadedListAppTest, AReplacedDamagedDatabaseIsToldOnceAtStart)
 {
     app.reset();
     const QString db = fakes.storage.directory() + QStringLiteral("/CorvaneRadio.db");

@@ -100,7 +100,7 @@ TEST_F(EpisodesWiringTest, AutoDownloadStartsTheTodayLoaderOrSaysWhyNot)
     EXPECT_EQ(radio.shell()->footer()->text(), QStringLiteral("Auto Download In Progress!"));
     EXPECT_TRUE(radio.today()->todaydownloadbar()->visible());
     // The download state stays clear: the tabs keep working.
-    EXPECT_FALSE(radio.downloads().isDownloading);
+    EXPECT_FALSE(radio.downloads().isDownloading());
     EXPECT_FALSE(radio.state().isBusy);
     EXPECT_FALSE(radio.today()->playTodayButton()->visible());
 
@@ -127,7 +127,7 @@ TEST_F(EpisodesWiringTest, AutoDownloadCompletesIntoABookmarkAndTheControlShowsD
     EXPECT_FALSE(radio.today()->todaydownloadbar()->visible());
     EXPECT_NE(radio.shell()->footer()->text(), QStringLiteral("Auto Download In Progress!"));
     EXPECT_TRUE(radio.database().checkMatch(QStringLiteral("DBD-20261223")));
-    EXPECT_EQ(radio.downloads().downloadType, QStringLiteral("none"));
+    EXPECT_EQ(radio.downloads().active, std::nullopt);
 }
 
 TEST_F(EpisodesWiringTest, AFailedOrForeignAnswerReleasesTheTabsAndKeepsTheScreen)

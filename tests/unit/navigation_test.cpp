@@ -81,7 +81,7 @@ TEST_F(NavigationTest, TheBackKeyClosesThePlayerUnlessADownloadRuns)
     EXPECT_FALSE(app->onKeyDown(CORVANE_Radio_a::Enter)) << "the player panel lets other keys through";
 
     app->downloadToday(); // a download started by hand blocks the close
-    ASSERT_TRUE(app->downloads().isDownloading);
+    ASSERT_TRUE(app->downloads().isDownloading());
     EXPECT_TRUE(app->onKeyDown(CORVANE_Radio_a::Back)) << "still consumed";
     EXPECT_TRUE(panelShown());
     app->goBackPlayer();
@@ -90,7 +90,7 @@ TEST_F(NavigationTest, TheBackKeyClosesThePlayerUnlessADownloadRuns)
 
     fakes.downloader.fail(fakes.downloader.last().id, DownloadFailure{DownloadFailureKind::HttpStatus, 404});
     fakes.clock.runPending();
-    ASSERT_FALSE(app->downloads().isDownloading);
+    ASSERT_FALSE(app->downloads().isDownloading());
     EXPECT_TRUE(app->onKeyDown(CORVANE_Radio_a::Back));
     EXPECT_FALSE(panelShown());
     EXPECT_FALSE(app->player()->playTimer()->isActive()) << "the sound is stopped";

@@ -1,4 +1,5 @@
 #include "support/AppFixture.h"
+#include "support/DownloadsFixture.h"
 #include "support/FeedXml.h"
 #include "support/RefusingDatabase.h"
 
@@ -16,7 +17,49 @@ const QString kToday = QStringLiteral("DBD-20261223");
 const QString kOther = QStringLiteral("FIR-20261218");
 const QString kOtherLink = QStringLiteral("http://127.0.0.1:8390/audio/fir-1.mp4");
 
-class PlayerDownloadTest : public AppFixture
+// Whether the manager still has listeners of a player download.
+bool listeningToPlayer(const downloadmanager& m)
+{
+    return m.listenerCount(QStringLiteral("downloadcomplete")) + m.listenerCount(QStringLiteral("onprogress"))
+               + m.listenerCount(QStringLiteral("downloaderror"))
+           > 0;
+}
+
+// The player's download area and the download state when no player download runs.
+void expectPlayerIdle(const PlayerPanelControls& p, const DownloadState& state, const downloadmanager& m, const char* where)
+{
+    SCOPED_TRACE(where);
+    EXPECT_TRUE(p.downbut()->visible());
+    EXPECT_EQ(p.dlabel()->text(), QStringLiteral("DOWNLOAD"));
+    EXPECT_EQ(p.downloadbar()->fraction(), 0);
+    EXPECT_FALSE(state.isDownloading());
+    EXPECT_EQ(state.active, std::nullopt);
+    EXPECT_FALSE(listeningToPlayer(m));
+}
+
+// The downloads on their own: today's feed has been handled.
+class PlayerDownloadTest : public DownloadsFixture
+{
+protected:
+    void SetUp() override
+    {
+        DownloadsFixture::SetUp();
+        offerToday();
+    }
+    // Another episode in the player, streamed.
+    void openOther()
+    {
+        FeedItemSpec item;
+        item.guid = kOther;
+        item.link = kOtherLink;
+        openInPlayer(item);
+        ASSERT_EQ(host.episodes.chosenPodcast.myguid(), kOther);
+    }
+    void expectIdle(const char* where) { expectPlayerIdle(panel, downloads->state(), *manager, where); }
+};
+
+// The whole application: the wiring of the shell's state and services into the downloads.
+class PlayerDownloadAppTest : public AppFixture
 {
 protected:
     void SetUp() override
@@ -24,45 +67,10 @@ protected:
         start();
         answer(kTodayPath, todayFeedXml());
     }
-    // Streams another episode in the player, as its lookup does.
-    void openOther()
-    {
-        FeedItemSpec item;
-        item.guid = kOther;
-        item.link = kOtherLink;
-        app->requestPlay(XmlDecoder().decode(todayFeedXml(item)).root.child(u"channel").child(u"item"));
-        ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, feedXml(QStringLiteral("Fireside"), {item})));
-        ASSERT_EQ(app->episodes().chosenPodcast.myguid(), kOther);
-    }
-    [[nodiscard]] bool listening() const
-    {
-        const downloadmanager& m = app->downloadManager();
-        CORVANE_Radio_a* a = app.get();
-        return m.hasEventListener(QStringLiteral("downloadcomplete"), a, &CORVANE_Radio_a::doFileComplete)
-            || m.hasEventListener(QStringLiteral("onprogress"), a, &CORVANE_Radio_a::doOnProgress)
-            || m.hasEventListener(QStringLiteral("downloaderror"), a, &CORVANE_Radio_a::doFileError);
-    }
-    // The player's download area and the app's state when no player download runs.
-    void expectIdle(const char* where)
-    {
-        SCOPED_TRACE(where);
-        const PlayerPanelControls& p = *app->playerPanel();
-        EXPECT_TRUE(p.downbut()->visible());
-        EXPECT_EQ(p.dlabel()->text(), QStringLiteral("DOWNLOAD"));
-        EXPECT_EQ(p.downloadbar()->fraction(), 0);
-        EXPECT_FALSE(app->downloads().isDownloading);
-        EXPECT_FALSE(app->downloads().downloadInProgress);
-        EXPECT_EQ(app->downloads().downloadType, QStringLiteral("none"));
-        EXPECT_FALSE(listening());
-    }
-    [[nodiscard]] QByteArray fileOf(const QString& guid) const
-    {
-        QFile file(fakes.storage.directory() + u'/' + guid + QStringLiteral(".mp4"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    void expectIdle(const char* where) { expectPlayerIdle(*app->playerPanel(), app->downloads(), app->downloadManager(), where); }
 };
 
-TEST_F(PlayerDownloadTest, StartsOnlyWithMoreThan60MegabytesFree)
+TEST_F(PlayerDownloadAppTest, StartsOnlyWithMoreThan60MegabytesFree)
 {
     struct Case
     {
@@ -83,9 +91,8 @@ TEST_F(PlayerDownloadTest, StartsOnlyWithMoreThan60MegabytesFree)
         if (c.starts) {
             EXPECT_EQ(fakes.downloader.last().url.toString(), QStringLiteral("http://127.0.0.1:8390/audio/dbd-1.mp4"));
             EXPECT_TRUE(fakes.downloader.last().finalPath.endsWith(u'/' + kToday + QStringLiteral(".mp4")));
-            EXPECT_TRUE(app->downloads().isDownloading);
-            EXPECT_TRUE(app->downloads().downloadInProgress);
-            EXPECT_EQ(app->downloads().downloadType, QStringLiteral("player"));
+            EXPECT_TRUE(app->downloads().isDownloading());
+            EXPECT_EQ(app->downloads().active, DownloadKind::player);
             EXPECT_FALSE(app->playerPanel()->downbut()->visible());
             EXPECT_EQ(app->playerPanel()->dlabel()->text(), QStringLiteral("DOWNLOADING"));
             EXPECT_EQ(fakes.device.dialogs().posted().size(), dialogs);
@@ -101,13 +108,14 @@ TEST_F(PlayerDownloadTest, StartsOnlyWithMoreThan60MegabytesFree)
     }
 }
 
-TEST_F(PlayerDownloadTest, WithoutAConnectionNothingStartsAndTheControlsStay)
+TEST_F(PlayerDownloadAppTest, WithoutAConnectionNothingStartsAndTheControlsStay)
 {
-    app->state().isConnected = false;
+    fakes.device.reachability().setReachable(false);
     const size_t vibrations = fakes.device.vibrations().size();
+    const size_t dialogs = fakes.device.dialogs().posted().size();
     app->downloadThis();
     EXPECT_TRUE(fakes.downloader.starts().isEmpty());
-    ASSERT_EQ(fakes.device.dialogs().posted().size(), 1u);
+    ASSERT_EQ(fakes.device.dialogs().posted().size(), dialogs + 1);
     EXPECT_EQ(fakes.device.dialogs().posted().back().title, QStringLiteral("No Internet Detected!"));
     EXPECT_EQ(fakes.device.dialogs().posted().back().message, QStringLiteral("You must be connected to the internet to download.  "));
     ASSERT_EQ(fakes.device.vibrations().size(), vibrations + 1);
@@ -117,8 +125,8 @@ TEST_F(PlayerDownloadTest, WithoutAConnectionNothingStartsAndTheControlsStay)
 
 TEST_F(PlayerDownloadTest, ProgressFillsTheAreaAndAnUnknownLengthLeavesItEmpty)
 {
-    app->downloadThis();
-    const auto id = fakes.downloader.last().id;
+    downloads->downloadThis();
+    const auto id = downloader.last().id;
     struct Step
     {
         qint64 loaded;
@@ -129,48 +137,49 @@ TEST_F(PlayerDownloadTest, ProgressFillsTheAreaAndAnUnknownLengthLeavesItEmpty)
     const Step steps[] = {{50, 100, 0.5}, {2, 3, 0.67}, {1, 3, 0.33}, {1000, -1, 0}, {100, 100, 1}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.loaded);
-        app->playerPanel()->downloadbar()->hide();
-        ASSERT_TRUE(fakes.downloader.progress(id, s.loaded, s.total));
-        EXPECT_DOUBLE_EQ(app->playerPanel()->downloadbar()->fraction(), s.fraction);
-        EXPECT_TRUE(app->playerPanel()->downloadbar()->visible());
+        panel.downloadbar()->hide();
+        ASSERT_TRUE(downloader.progress(id, s.loaded, s.total));
+        EXPECT_DOUBLE_EQ(panel.downloadbar()->fraction(), s.fraction);
+        EXPECT_TRUE(panel.downloadbar()->visible());
     }
 }
 
 TEST_F(PlayerDownloadTest, ACompletedDownloadBecomesABookmarkOfTheEpisodeInThePlayer)
 {
     openOther();
-    const PodcastRecord episode = app->episodes().chosenPodcast;
-    const QString todayLabel = app->today()->tdlabel()->text();
-    app->downloadThis();
-    ASSERT_TRUE(fakes.downloader.complete(fakes.downloader.last().id, QByteArray("fireside audio")));
+    const PodcastRecord episode = host.episodes.chosenPodcast;
+    const QString todayLabel = today.tdlabel()->text();
+    downloads->downloadThis();
+    EXPECT_EQ(downloader.last().url.toString(), kOtherLink);
+    ASSERT_TRUE(downloader.complete(downloader.last().id, QByteArray("fireside audio")));
 
     EXPECT_EQ(fileOf(kOther), QByteArray("fireside audio"));
-    const QList<BookmarkEntry>& stored = app->database().getbookmarkCollection();
+    const QList<BookmarkEntry>& stored = db->getbookmarkCollection();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(static_cast<const BookmarkRow&>(stored.first()), bookmarkFromRecord(episode));
-    EXPECT_TRUE(app->database().checkMatch(kOther)) << "the GUIDs were read again";
-    EXPECT_FALSE(app->playerPanel()->downloadarea()->visible());
-    EXPECT_TRUE(app->playerPanel()->downbut()->visible());
-    EXPECT_FALSE(app->downloads().isDownloading);
-    EXPECT_EQ(app->downloads().downloadType, QStringLiteral("none"));
-    EXPECT_FALSE(listening());
-    EXPECT_FALSE(app->database().hasEventListener(QStringLiteral("bookmarkadded"), app.get(), &CORVANE_Radio_a::bookMarkAdded));
-    EXPECT_EQ(app->today()->tdlabel()->text(), todayLabel) << "another episode leaves today's control alone";
+    EXPECT_TRUE(db->checkMatch(kOther)) << "the GUIDs were read again";
+    EXPECT_FALSE(panel.downloadarea()->visible());
+    EXPECT_TRUE(panel.downbut()->visible());
+    EXPECT_FALSE(downloads->state().isDownloading());
+    EXPECT_EQ(downloads->state().active, std::nullopt);
+    EXPECT_FALSE(listeningToPlayer(*manager));
+    EXPECT_EQ(db->listenerCount(QStringLiteral("bookmarkadded")), 0);
+    EXPECT_EQ(today.tdlabel()->text(), todayLabel) << "another episode leaves today's control alone";
 }
 
 TEST_F(PlayerDownloadTest, DownloadingTodaysEpisodeInThePlayerAlsoMarksTheTodayControl)
 {
     // The today feed has put today's episode into the player's record.
-    ASSERT_EQ(app->episodes().chosenPodcast.myguid(), kToday);
-    ASSERT_EQ(app->today()->tdlabel()->text(), QStringLiteral("DOWNLOAD"));
-    app->today()->todaydownloadbar()->setFraction(0.4);
-    app->today()->todaydownloadbar()->show();
-    app->downloadThis();
-    ASSERT_TRUE(fakes.downloader.complete(fakes.downloader.last().id, QByteArray("today audio")));
-    EXPECT_EQ(app->today()->tdlabel()->text(), QStringLiteral("DOWNLOADED"));
-    EXPECT_FALSE(app->today()->tdownbut()->visible());
-    EXPECT_FALSE(app->today()->todaydownloadbar()->visible());
-    EXPECT_EQ(app->today()->todaydownloadbar()->fraction(), 0);
+    ASSERT_EQ(host.episodes.chosenPodcast.myguid(), kToday);
+    ASSERT_EQ(today.tdlabel()->text(), QStringLiteral("DOWNLOAD"));
+    today.todaydownloadbar()->setFraction(0.4);
+    today.todaydownloadbar()->show();
+    downloads->downloadThis();
+    ASSERT_TRUE(downloader.complete(downloader.last().id, QByteArray("today audio")));
+    EXPECT_EQ(today.tdlabel()->text(), QStringLiteral("DOWNLOADED"));
+    EXPECT_FALSE(today.tdownbut()->visible());
+    EXPECT_FALSE(today.todaydownloadbar()->visible());
+    EXPECT_EQ(today.todaydownloadbar()->fraction(), 0);
 }
 
 TEST_F(PlayerDownloadTest, AFailureWithTheNetworkUpReleasesTheStateAndTheArea)
@@ -180,23 +189,36 @@ TEST_F(PlayerDownloadTest, AFailureWithTheNetworkUpReleasesTheStateAndTheArea)
                                          DownloadFailureKind::WriteFailed};
     for (const DownloadFailureKind kind : kinds) {
         SCOPED_TRACE(int(kind));
-        app->state().isBusy = true;
-        app->downloadThis();
-        ASSERT_TRUE(fakes.downloader.progress(fakes.downloader.last().id, 30, 100));
-        ASSERT_TRUE(fakes.downloader.fail(fakes.downloader.last().id, {kind, 0}));
+        host.busy = true;
+        const size_t failures = host.failures.size();
+        downloads->downloadThis();
+        ASSERT_TRUE(downloader.progress(downloader.last().id, 30, 100));
+        ASSERT_TRUE(downloader.fail(downloader.last().id, {kind, 0}));
         if (kind == DownloadFailureKind::Network || kind == DownloadFailureKind::Stalled || kind == DownloadFailureKind::Incomplete) {
             // A transfer the network cut off may see the network change next: it waits five seconds for that.
-            fakes.clock.advance(4999);
-            EXPECT_TRUE(app->downloads().downloadInProgress);
-            fakes.clock.advance(1);
+            clock.advance(4999);
+            EXPECT_TRUE(downloads->state().isDownloading());
+            clock.advance(1);
         }
         expectIdle("after the failure");
-        EXPECT_FALSE(app->playerPanel()->downloadbar()->visible());
-        EXPECT_FALSE(app->state().isBusy);
+        EXPECT_FALSE(panel.downloadbar()->visible());
+        EXPECT_FALSE(host.busy);
+        ASSERT_EQ(host.failures.size(), failures + 1);
+        EXPECT_EQ(host.failures.back().title, QStringLiteral("Download Failed!"));
     }
 }
 
-TEST_F(PlayerDownloadTest, ANetworkFailureJustBeforeTheNetworkGoesIsRestartedWhenItReturns)
+TEST_F(PlayerDownloadTest, AChangeOfNetworkEndsTheWaitOfACutOffDownload)
+{
+    downloads->downloadThis();
+    ASSERT_TRUE(downloader.fail(downloader.last().id, {DownloadFailureKind::Network, 0}));
+    downloads->networkChanged();
+    clock.advance(60000);
+    EXPECT_EQ(downloads->state().active, DownloadKind::player) << "the connectivity handler decides now";
+    EXPECT_TRUE(host.failures.empty());
+}
+
+TEST_F(PlayerDownloadAppTest, ANetworkFailureJustBeforeTheNetworkGoesIsRestartedWhenItReturns)
 {
     app->downloadToday();
     const auto first = fakes.downloader.last().id;
@@ -204,45 +226,49 @@ TEST_F(PlayerDownloadTest, ANetworkFailureJustBeforeTheNetworkGoesIsRestartedWhe
     fakes.clock.advance(500);
     fakes.device.reachability().setReachable(false);
     fakes.clock.advance(60000);
-    EXPECT_TRUE(app->downloads().downloadInProgress) << "still waiting for the network";
+    EXPECT_TRUE(app->downloads().isDownloading()) << "still waiting for the network";
     fakes.device.reachability().setReachable(true);
     EXPECT_NE(fakes.downloader.last().id, first) << "the download starts again";
-    EXPECT_EQ(app->downloads().downloadType, QStringLiteral("today"));
-    EXPECT_TRUE(app->downloads().isDownloading);
+    EXPECT_EQ(app->downloads().active, DownloadKind::today);
+    EXPECT_TRUE(app->downloads().isDownloading());
 }
 
 TEST_F(PlayerDownloadTest, AFailedAutoDownloadLeavesTheBusyStateOfAnotherRequest)
 {
-    app->settings()->adToggle()->setOn(true);
-    app->state().firstLoad = true;
-    app->todayHandler(XmlDecoder().decode(todayFeedXml()).root);
-    const auto autoDownload = fakes.downloader.last().id;
-    ASSERT_EQ(app->downloads().downloadType, QStringLiteral("none"));
-    app->state().isBusy = true; // a lookup runs
-    ASSERT_TRUE(fakes.downloader.fail(autoDownload, {DownloadFailureKind::HttpStatus, 404}));
-    EXPECT_TRUE(app->state().isBusy);
+    // The auto download: the today listeners and a transfer, with the download state clear.
+    downloads->listenToTodayDownload();
+    manager->createTodayLoader(host.episodes.todayPodcast->mylink(), kToday);
+    const auto autoDownload = downloader.last().id;
+    ASSERT_EQ(downloads->state().active, std::nullopt);
+    host.busy = true; // a lookup runs
+    ASSERT_TRUE(downloader.fail(autoDownload, {DownloadFailureKind::HttpStatus, 404}));
+    EXPECT_TRUE(host.busy);
+    EXPECT_EQ(failureTitles(), QStringList{QStringLiteral("Download Failed!")});
+    EXPECT_EQ(manager->listenerCount(QStringLiteral("todaydownloadcomplete")), 0);
 }
 
 TEST_F(PlayerDownloadTest, ALostConnectionKeepsTheDownloadPendingForTheConnectivityHandler)
 {
-    app->downloadThis();
+    downloads->downloadThis();
     // The app has heard that the network is gone (the device's answer may still lag).
-    app->state().isConnected = false;
-    ASSERT_TRUE(fakes.downloader.fail(fakes.downloader.last().id, {DownloadFailureKind::Network, 0}));
-    EXPECT_TRUE(app->downloads().isDownloading);
-    EXPECT_EQ(app->downloads().downloadType, QStringLiteral("player"));
-    EXPECT_EQ(app->playerPanel()->dlabel()->text(), QStringLiteral("DOWNLOADING"));
-    EXPECT_TRUE(listening());
+    host.connected = false;
+    ASSERT_TRUE(downloader.fail(downloader.last().id, {DownloadFailureKind::Network, 0}));
+    EXPECT_TRUE(downloads->state().isDownloading());
+    EXPECT_EQ(downloads->state().active, DownloadKind::player);
+    EXPECT_EQ(panel.dlabel()->text(), QStringLiteral("DOWNLOADING"));
+    EXPECT_TRUE(listeningToPlayer(*manager));
+    clock.advance(60000);
+    EXPECT_TRUE(downloads->state().isDownloading()) << "no grace period runs without a network";
 
     // A refusal by the server is no matter of the connection: it never ends by itself.
-    app->state().isConnected = true;
-    app->downloadThis();
-    app->state().isConnected = false;
-    ASSERT_TRUE(fakes.downloader.fail(fakes.downloader.last().id, {DownloadFailureKind::HttpStatus, 404}));
+    host.connected = true;
+    downloads->downloadThis();
+    host.connected = false;
+    ASSERT_TRUE(downloader.fail(downloader.last().id, {DownloadFailureKind::HttpStatus, 404}));
     expectIdle("refused by the server");
 }
 
-TEST_F(PlayerDownloadTest, StartingDuringTheAutoDownloadEndsItsTransferAndItsBusyLook)
+TEST_F(PlayerDownloadAppTest, StartingDuringTheAutoDownloadEndsItsTransferAndItsBusyLook)
 {
     start();
     app->settings()->adToggle()->setOn(true);
@@ -257,15 +283,14 @@ TEST_F(PlayerDownloadTest, StartingDuringTheAutoDownloadEndsItsTransferAndItsBus
     EXPECT_TRUE(app->today()->playTodayButton()->visible());
     EXPECT_FALSE(app->today()->todaydownloadbar()->visible());
     EXPECT_NE(app->shell()->footer()->text(), QStringLiteral("Auto Download In Progress!"));
-    EXPECT_FALSE(app->downloadManager().hasEventListener(QStringLiteral("todaydownloadcomplete"), app.get(),
-                                                         &CORVANE_Radio_a::doTodayFileComplete));
-    EXPECT_EQ(app->downloads().downloadType, QStringLiteral("player"));
+    EXPECT_EQ(app->downloadManager().listenerCount(QStringLiteral("todaydownloadcomplete")), 0);
+    EXPECT_EQ(app->downloads().active, DownloadKind::player);
     ASSERT_TRUE(fakes.downloader.complete(fakes.downloader.last().id, QByteArray("audio")));
     EXPECT_EQ(app->today()->tdlabel()->text(), QStringLiteral("DOWNLOADED"));
-    EXPECT_EQ(app->downloads().downloadType, QStringLiteral("none"));
+    EXPECT_EQ(app->downloads().active, std::nullopt);
 }
 
-TEST_F(PlayerDownloadTest, WhileItRunsTheDownloadedListDoesNotOpen)
+TEST_F(PlayerDownloadAppTest, WhileItRunsTheDownloadedListDoesNotOpen)
 {
     app->downloadThis();
     app->loadBookMarks();
@@ -275,15 +300,28 @@ TEST_F(PlayerDownloadTest, WhileItRunsTheDownloadedListDoesNotOpen)
 
 TEST_F(PlayerDownloadTest, ABookmarkTheDatabaseRefusesStillEndsTheDownload)
 {
-    fakes.platform.openDatabase = RefusingDatabase::opener(
-        [](const QString& statement) { return statement.startsWith(QStringLiteral("INSERT INTO radiobookmarks")); });
-    start();
-    answer(kTodayPath, todayFeedXml());
-    app->downloadThis();
-    ASSERT_TRUE(fakes.downloader.complete(fakes.downloader.last().id, QByteArray("audio")));
-    EXPECT_TRUE(app->database().getbookmarkCollection().isEmpty());
-    EXPECT_FALSE(app->database().hasEventListener(QStringLiteral("bookmarkadded"), app.get(), &CORVANE_Radio_a::bookMarkAdded));
+    start(RefusingDatabase::opener(
+        [](const QString& statement) { return statement.startsWith(QStringLiteral("INSERT INTO radiobookmarks")); }));
+    downloads->downloadThis();
+    ASSERT_TRUE(downloader.complete(downloader.last().id, QByteArray("audio")));
+    EXPECT_TRUE(db->getbookmarkCollection().isEmpty());
+    EXPECT_EQ(db->listenerCount(QStringLiteral("bookmarkadded")), 0);
     expectIdle("unconfirmed bookmark");
+}
+
+TEST_F(PlayerDownloadTest, TheEndOfAnEpisodeWaitsForTheDownloadAndRunsOnceAfterIt)
+{
+    downloads->downloadThis();
+    downloads->deferPlayEnd();
+    const int releases = host.releases;
+    ASSERT_TRUE(downloader.complete(downloader.last().id, QByteArray("audio")));
+    EXPECT_EQ(host.releases, releases + 1) << "the sleep timer hears of it";
+    EXPECT_EQ(host.endedEpisodes, 0) << "not inside the download's own steps";
+    clock.runPending();
+    EXPECT_EQ(host.endedEpisodes, 1);
+    downloads->releaseDownload();
+    clock.runPending();
+    EXPECT_EQ(host.endedEpisodes, 1);
 }
 
 } // namespace

@@ -212,14 +212,14 @@ TEST_P(EndDuringDownloadTest, TheEndOfTheEpisodeWaitsForARunningDownload)
     app->player()->dispatchEvent(QStringLiteral("playbackcompleted"));
     fakes.clock.runPending();
     EXPECT_TRUE(panelShown()) << "nothing ends in the middle of the download";
-    EXPECT_TRUE(app->downloads().isDownloading);
+    EXPECT_TRUE(app->downloads().isDownloading());
     EXPECT_EQ(fakes.quitRequests, 0);
     EXPECT_TRUE(app->onKeyDown(CORVANE_Radio_a::Back)) << "the back key cannot leave the download behind";
     EXPECT_TRUE(panelShown());
 
     ASSERT_TRUE(fakes.downloader.complete(id, QByteArray("today audio")));
     fakes.clock.runPending();
-    EXPECT_FALSE(app->downloads().isDownloading);
+    EXPECT_FALSE(app->downloads().isDownloading());
     if (c.closeAppOnComplete) {
         EXPECT_EQ(fakes.quitRequests, 1) << "the app quits once the download is safe";
     } else {

@@ -60,7 +60,7 @@ TEST_F(TodayTest, TheDownloadControlOffersADownloadOnlyInItsDownloadState)
     const std::pair<const char*, bool> states[] = {{"DOWNLOAD", true}, {"DOWNLOADING", false}, {"DOWNLOADED", false}};
     for (const auto& [state, offered] : states) {
         SCOPED_TRACE(state);
-        programme.setTodayControl(QLatin1String(state));
+        today.setTodayControl(QLatin1String(state));
         EXPECT_EQ(today.tdlabel()->text(), QLatin1String(state));
         EXPECT_EQ(today.tdownbut()->visible(), offered);
         EXPECT_EQ(today.tdownloadbar()->visible(), offered);

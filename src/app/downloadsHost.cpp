@@ -1,0 +1,51 @@
+#include "app/CORVANE_Radio_a.h"
+
+void CORVANE_Radio_a::setMode(const QString& mode)
+{
+    m_state.mode = mode;
+}
+
+QString CORVANE_Radio_a::footerLine() const
+{
+    return copyrightLine();
+}
+
+QString CORVANE_Radio_a::offlineText() const
+{
+    return offlineDescriptionText();
+}
+
+const EpisodeState& CORVANE_Radio_a::episodeState() const
+{
+    return episodes();
+}
+
+bool CORVANE_Radio_a::switchDownloadedTab()
+{
+    return switchTab(ScreenModes::bookmark, m_shell->but1(), false);
+}
+
+void CORVANE_Radio_a::selectTab(TabButton* tab)
+{
+    markTab(tab);
+}
+
+void CORVANE_Radio_a::expectRows(int rows)
+{
+    resetRowCount(rows);
+}
+
+void CORVANE_Radio_a::playDownloaded(const BookmarkRow& row)
+{
+    requestLocalPlay(row);
+}
+
+void CORVANE_Radio_a::endWaitingEpisode()
+{
+    doPlayComplete();
+}
+
+void CORVANE_Radio_a::downloadReleased()
+{
+    m_sleep.downloadReleased();
+}
