@@ -267,7 +267,7 @@ public:
     [[nodiscard]] const QList<ChapterEntry>& chapterArray() const override { return m_chapters.chapterArray(); }
     void selectChapterRow(int row) override { m_playerPanel->mdGrid2()->setSelectedIndex(row); }
 
-    // What the member account uses of the application (account/host.cpp).
+    // What the member account uses of the application (app/accountHost.cpp).
     [[nodiscard]] Control& loginview() override;
     [[nodiscard]] Control& warning2() override;
     [[nodiscard]] bool isConnected() const override { return m_state.isConnected; }
