@@ -1,11 +1,9 @@
 #include "app/CORVANE_Radio_a.h"
 
-#include "catalogue/CatalogueRows.h"
 #include "episodes/RecordBuilding.h"
 #include "events/EventNames.h"
 #include "platform/HttpClient.h"
 #include "platform/Platform.h"
-#include "platform/Screen.h"
 #include "platform/XmlNode.h"
 #include "storage/datamanager.h"
 
@@ -104,7 +102,7 @@ void CORVANE_Radio_a::guidHandler(const XmlNode& answer)
 
 void CORVANE_Radio_a::takeNotPlayablePath()
 {
-    const ScreenEntry* screen = m_screens.find(m_state.mode);
+    const ScreenEntry* screen = screens().find(m_state.mode);
     if (screen && screen->mode == ScreenModes::today) {
         m_shell->refreshview()->hide();
         screen->tab->setMode(TabMode::selected);
@@ -117,11 +115,7 @@ void CORVANE_Radio_a::takeNotPlayablePath()
         loadBookMarks();
     } else if (screen) {
         // A catalogue list drops the row that cannot be played.
-        const int index = *screen->lastSelectedIndex;
-        if (index >= 0 && index < screen->items->size())
-            screen->items->removeAt(index);
-        screen->list->setRows(catalogueRows(*screen->items, m_platform.screen.resolution().height()));
-        screen->list->setSelectedIndex(-1);
+        removeChosenRow();
         rereadBookmarks();
         m_shell->throbber()->hide();
     }

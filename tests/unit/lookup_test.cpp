@@ -27,20 +27,21 @@ protected:
         start();
         answer(QStringLiteral("/RSS/radio/podcast/today"), todayFeedXml());
     }
-    // The archive shown with three entries, the middle one chosen.
-    void showArchiveWithMiddleChosen()
+    // The archive shown with three entries, and the middle one's play button tapped.
+    void playTheMiddleOfThreeArchiveEntries()
     {
-        CatalogueLists& lists = app->lists();
+        app->loadArchive();
+        QList<FeedItemSpec> items;
         for (const char* guid : {"A-1", "A-2", "A-3"})
-            lists.archiveArray().append(CatalogueItem{itemNode(QString::fromLatin1(guid)), QStringLiteral("Archive")});
-        lists.lastSelectedArchiveIndex() = 1;
-        app->state().mode = QStringLiteral("archive");
+            items.append(FeedItemSpec{QString::fromLatin1(guid)});
+        answer(QStringLiteral("/RSS/radio/podcast/archive"), feedXml(QStringLiteral("Archive"), items));
+        app->playListItem(1);
     }
     void answerLookup(const FeedItemSpec& item) { ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml(item))); }
     [[nodiscard]] QStringList archiveGuids()
     {
         QStringList guids;
-        for (const CatalogueItem& entry : app->lists().archiveArray())
+        for (const CatalogueItem& entry : app->lists().items(HeldList::archive))
             guids << entry.item.child(u"guid").text();
         return guids;
     }
@@ -116,10 +117,11 @@ TEST_F(LookupTest, MemberContentAndMissingChapterListsLeaveTheArchive)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app->lists().archiveArray().clear();
-        showArchiveWithMiddleChosen();
-        app->catalogue()->archiveList()->setSelectedIndex(1);
-        app->requestPlay(itemNode(QStringLiteral("A-2")));
+        // A fresh app each time: an archive once held is not fetched again.
+        app.reset();
+        SetUp();
+        playTheMiddleOfThreeArchiveEntries();
+        ASSERT_EQ(app->catalogue()->archiveList()->selectedIndex(), 1);
         answerLookup(c.item);
         EXPECT_EQ(archiveGuids(), c.playable ? (QStringList{QStringLiteral("A-1"), QStringLiteral("A-2"), QStringLiteral("A-3")})
                                              : (QStringList{QStringLiteral("A-1"), QStringLiteral("A-3")}));
@@ -134,8 +136,7 @@ TEST_F(LookupTest, MemberContentAndMissingChapterListsLeaveTheArchive)
 
 TEST_F(LookupTest, AnAnswerWithoutItemKeepsTheEntry)
 {
-    showArchiveWithMiddleChosen();
-    app->requestPlay(itemNode(QStringLiteral("A-2")));
+    playTheMiddleOfThreeArchiveEntries();
     ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, feedXml(QStringLiteral("Archive"), {})));
     EXPECT_EQ(archiveGuids().size(), 3);
     EXPECT_FALSE(app->state().isBusy);
