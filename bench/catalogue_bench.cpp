@@ -32,7 +32,7 @@ public:
     App() : m_app(m_fakes.platform, Config{}) {}
     CORVANE_Radio_a* operator->() { return &m_app; }
     void empty() { m_app.archiveHandler(XmlNode()); }
-    [[nodiscard]] bool holdsAll() { return m_app.lists().archiveArray().size() == kItems
+    [[nodiscard]] bool holdsAll() { return m_app.lists().items(HeldList::archive).size() == kItems
                                            && m_app.catalogue()->archiveList()->model()->rowCount() == kItems; }
 
 private:

@@ -17,6 +17,7 @@ CORVANE_Radio_a::CORVANE_Radio_a(Platform& platform, Config config, QObject* par
       m_datamanager(std::make_unique<datamanager>(platform.storage, platform.openDatabase)),
       m_downloadmanager(std::make_unique<downloadmanager>(platform.downloader, platform.storage, platform.clock)),
       m_account(platform, m_config, *m_login, *this),
+      m_lists(platform.http, platform.screen, m_config, *m_catalogue, *m_shell, *this),
       m_sleep(platform.clock, *m_playerPanel, *this),
       m_appSettings(*m_datamanager, *m_settings, platform.device, *this),
       m_lookup(platform.http, m_config, *this),
@@ -29,7 +30,6 @@ CORVANE_Radio_a::CORVANE_Radio_a(Platform& platform, Config config, QObject* par
     m_playerNotices = std::make_unique<PlayerNotices>(
         PlayerNotices::Watched{platform.clock, *m_player, platform.audioOutput, *m_shell->playerview()},
         *m_playerPanel->stallNotice(), *m_playerPanel->soundNotice());
-    buildScreenTable();
     m_shell->but2()->setAction([this] { shiftSettings(); });
     m_splashTimer = m_platform.clock.createTimer(false, [this] { m_shell->splash()->hide(); });
     m_splashTimer->start(kSplashMs);

@@ -5,6 +5,7 @@
 #include "app/Config.h"
 #include "app/ShellState.h"
 #include "catalogue/CatalogueLists.h"
+#include "catalogue/CatalogueListsHost.h"
 #include "catalogue/ScreenTable.h"
 #include "catalogue/Tickerish_Text.h"
 #include "controls/CatalogueControls.h"
@@ -40,7 +41,8 @@ struct BookmarkRow;
 // that sees the application through a small host interface, and the
 // operations named on the application forward to it.
 class CORVANE_Radio_a : public QObject, public SoundPlayerHost, public MemberAccountHost, public AppSettingsHost,
-                        public SleepTimerHost, public TodayProgrammeHost, public EpisodeLookupHost, public DownloadsHost
+                        public SleepTimerHost, public TodayProgrammeHost, public EpisodeLookupHost, public DownloadsHost,
+                        public CatalogueListsHost
 {
     Q_OBJECT
     Q_PROPERTY(ShellControls* shell READ shell CONSTANT)
@@ -83,8 +85,8 @@ public:
     [[nodiscard]] downloadmanager& downloadManager() const { return *m_downloadmanager; }
     // The subsystems.
     [[nodiscard]] MemberAccount& account() { return m_account; }
-    [[nodiscard]] CatalogueLists& lists() { return m_lists; }
-    [[nodiscard]] const ScreenTable& screens() const { return m_screens; }
+    [[nodiscard]] const CatalogueLists& lists() const { return m_lists; }
+    [[nodiscard]] const ScreenTable& screens() const { return m_lists.screens(); }
     [[nodiscard]] Tickerish_Text& ticker2() { return m_ticker2; }
     [[nodiscard]] Tickerish_Text* tickerStrip() { return &m_ticker2; }
     [[nodiscard]] PlayerChapters& chapters() { return m_chapters; }
@@ -95,9 +97,6 @@ public:
     void init();
     void init2();
     void setFonts();
-    void setOneReady();
-    // A list load expects this many rows to report their picture.
-    void resetRowCount(int rows);
     [[nodiscard]] int getDriveSpace() const;
     // Downloads need more than 60 MB free.
     [[nodiscard]] bool hasRoomForDownload() const;
@@ -127,16 +126,21 @@ public:
     Q_INVOKABLE void showServiceString();
     void sendDetails();
 
-    // The catalogue lists (catalogue/lists.cpp).
-    void loadDaily();
-    void loadFireside();
-    void loadArchive();
-    void weekdayHandler(const XmlNode& answer);
-    void firesideHandler(const XmlNode& answer);
-    void archiveHandler(const XmlNode& answer);
+    // The catalogue lists (catalogue/CatalogueLists.cpp).
+    void loadDaily() { m_lists.load(HeldList::daily); }
+    void loadFireside() { m_lists.load(HeldList::fireside); }
+    void loadArchive() { m_lists.load(HeldList::archive); }
+    void weekdayHandler(const XmlNode& answer) { m_lists.listHandler(HeldList::daily, answer); }
+    void firesideHandler(const XmlNode& answer) { m_lists.listHandler(HeldList::fireside, answer); }
+    void archiveHandler(const XmlNode& answer) { m_lists.listHandler(HeldList::archive, answer); }
     // The buttons of a catalogue row; index is the row's place in the list shown.
-    Q_INVOKABLE void playListItem(int index);
-    Q_INVOKABLE void downloadListItem(int index);
+    Q_INVOKABLE void playListItem(int index) { m_lists.playListItem(index); }
+    Q_INVOKABLE void downloadListItem(int index) { m_lists.downloadListItem(index); }
+    // The lookup of the row chosen last in the list shown found nothing to play: the row leaves the list.
+    void removeChosenRow() { m_lists.removeChosenRow(); }
+    // A catalogue row's picture is there; a list load expects this many rows to report theirs.
+    void setOneReady() { m_lists.setOneReady(); }
+    void resetRowCount(int rows) { m_lists.resetRowCount(rows); }
 
     // Connectivity (app/connectivity.cpp).
     void loadData(bool wasPlaying);
@@ -271,6 +275,7 @@ public:
     [[nodiscard]] Control& loginview() override;
     [[nodiscard]] Control& warning2() override;
     [[nodiscard]] bool isConnected() const override { return m_state.isConnected; }
+    // The catalogue lists' too.
     void setBusy(bool busy) override { m_state.isBusy = busy; }
     void setTodayMode() override;
     void showDownloadsAtOfflineStart() override;
@@ -325,22 +330,23 @@ public:
     void hideThrobber() override;
     void rereadGUIDs() override;
 
+    // What the catalogue lists use of the application (app/catalogueHost.cpp); mode(),
+    // setMode() and hasDownloadedFile() are the ones the other rooms use.
+    [[nodiscard]] bool switchFeedTab(const QString& mode, TabButton* tab) override;
+    void markListTab(TabButton* tab) override;
+    void playEpisode(const XmlNode& item) override;
+    void downloadEpisode(const XmlNode& item) override;
+    void readDownloadedGuids() override;
+    [[nodiscard]] bool isStoredDownload(const QString& guid) const override;
+    void loadTodayScreen() override;
+    void loadDownloadedList() override;
+
 Q_SIGNALS:
     void screenModeChanged();
     // The login panel's password field is to take the focus.
     void focusPasswordRequested();
 
 private:
-    // The screens the tabs choose, built once (catalogue/screens.cpp).
-    void buildScreenTable();
-    // The steps every catalogue list shares (catalogue/lists.cpp).
-    void loadList(const QString& mode);
-    void listHandler(const QString& mode, const XmlNode& answer);
-    void markDownloads(const ScreenEntry& screen, bool fileTest);
-    void showListRows(const ScreenEntry& screen);
-    void selectListRow(const ScreenEntry& screen, int index);
-    // The catalogue list shown, when index names one of its rows; null otherwise.
-    [[nodiscard]] const ScreenEntry* shownCatalogue(int index) const;
     // Steps of the player close sequences (app/navigation.cpp).
     void hidePlayerOverlaysAndControls();
     void stopAndHidePlayer();
@@ -391,8 +397,7 @@ private:
     std::unique_ptr<Timer> m_splashTimer;
 
     MemberAccount m_account;
-    CatalogueLists m_lists{*m_catalogue};
-    ScreenTable m_screens;
+    CatalogueLists m_lists;
     Tickerish_Text m_ticker2{m_platform, *m_fonts, m_config.feedUrl(m_config.announcementsFeed)};
     PlayerChapters m_chapters{*m_playerPanel};
     PlayerSpeed m_speed{*m_playerPanel->butt1label()};

@@ -24,8 +24,6 @@ struct ShellState
     std::optional<QString> servicestring;
     QString speedRating;                // "low", "medium", "high"; empty when unrated
     bool isBusy = false;
-    int hold = 0;
-    int mastercount = 0;
     bool firstLoad = true;
 
     static constexpr int ONE_TIME_NOTIFICATION_ID = 100;

@@ -21,7 +21,7 @@ void CORVANE_Radio_a::loadData(bool wasPlaying)
         m_catalogue->showOnly();
         m_shell->throbber()->hide();
         rereadBookmarks();
-    } else if (const ScreenEntry* list = m_screens.find(m_state.lastmode); list && list->isCatalogue()) {
+    } else if (const ScreenEntry* list = screens().find(m_state.lastmode); list && list->isCatalogue()) {
         list->load();
     }
     m_datamanager->getGUIDs();
@@ -85,7 +85,7 @@ void CORVANE_Radio_a::showDownloadsOffline()
 
 void CORVANE_Radio_a::showLastFeedTab()
 {
-    const ScreenEntry* screen = m_screens.find(m_state.lastmode);
+    const ScreenEntry* screen = screens().find(m_state.lastmode);
     if (!screen)
         return;
     // A list shows what it already holds; only a missing today's programme is asked for.

@@ -113,14 +113,7 @@ void CORVANE_Radio_a::reloadDownloadedList()
 
 void CORVANE_Radio_a::dropChosenEntry()
 {
-    const ScreenEntry* screen = m_screens.find(m_state.mode);
-    if (!screen || !screen->isCatalogue())
-        return;
-    const int index = *screen->lastSelectedIndex;
-    if (index >= 0 && index < screen->items->size())
-        screen->items->removeAt(index);
-    screen->list->setRows(catalogueRows(*screen->items, m_platform.screen.resolution().height()));
-    screen->list->setSelectedIndex(-1);
+    removeChosenRow();
 }
 
 void CORVANE_Radio_a::rereadDownloads()

@@ -178,22 +178,6 @@ QString CORVANE_Radio_a::copyrightLine() const
     return QStringLiteral("CORVANE Radio \u00A9 ") + QString::number(year) + QStringLiteral(" \u00B7 Version ") + m_state.thisVersion;
 }
 
-void CORVANE_Radio_a::setOneReady()
-{
-    ++m_state.hold;
-    if (m_state.hold == m_state.mastercount) {
-        m_state.hold = 0;
-        m_state.mastercount = 0;
-        m_shell->throbber()->hide();
-    }
-}
-
-void CORVANE_Radio_a::resetRowCount(int rows)
-{
-    m_state.hold = 0;
-    m_state.mastercount = rows;
-}
-
 int CORVANE_Radio_a::getDriveSpace() const
 {
     return megabytes(m_platform.storage.freeBytes().value_or(0));

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "catalogue/CatalogueItem.h"
-
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class ListControl;
 class TabButton;
@@ -19,22 +18,21 @@ inline const QString archive = QStringLiteral("archive");
 inline const QString bookmark = QStringLiteral("bookmark");
 } // namespace ScreenModes
 
-// One screen the tabs choose: its tab, the list it shows (none for the today
-// screen), the feed items that list holds, its last chosen row and its feed
-// (the three catalogue lists only), and the operation that loads it.
+// The three catalogue lists, each held by CatalogueLists.
+enum class HeldList { daily, fireside, archive };
+
+// One screen the tabs choose: its tab, the list control it shows (none for
+// the today screen), the operation that loads it and, for the three
+// catalogue lists, which of them it shows.
 struct ScreenEntry
 {
     QString mode;
     TabButton* tab = nullptr;
     ListControl* list = nullptr;
-    QList<CatalogueItem>* items = nullptr;
-    int* lastSelectedIndex = nullptr;
     std::function<void()> load;
-    QString feed;
-    // A held list shown again also asks whether each file is still on disk.
-    bool fileTestOnReuse = false;
+    std::optional<HeldList> held;
 
-    [[nodiscard]] bool isCatalogue() const { return items != nullptr; }
+    [[nodiscard]] bool isCatalogue() const { return held.has_value(); }
 };
 
 // Every screen by its mode, in the order of the tabs.

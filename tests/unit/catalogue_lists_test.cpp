@@ -1,34 +1,160 @@
-#include "support/AppFixture.h"
 #include "support/FeedXml.h"
 
-#include "storage/BookmarkRow.h"
-#include "storage/datamanager.h"
+#include "app/Config.h"
+#include "catalogue/CatalogueLists.h"
+#include "catalogue/CatalogueListsHost.h"
+#include "controls/CatalogueControls.h"
+#include "controls/ShellControls.h"
+#include "platform/doubles/FakeHttpClient.h"
+#include "platform/doubles/FakeScreen.h"
 
-#include <QFile>
+#include <QSet>
+
+#include <gtest/gtest.h>
 
 namespace {
 
-const QString kTodayPath = QStringLiteral("/RSS/radio/podcast/today");
+// The application as the lists see it: a tab switch that refuses while
+// busy, the screen mode, the lookups asked for and the downloads stored.
+class FakeListsHost final : public CatalogueListsHost
+{
+public:
+    bool busy = false;
+    QString shownMode = ScreenModes::today;
+    TabButton* marked = nullptr;
+    QStringList played;
+    QStringList downloaded;
+    int guidReads = 0;
+    int todayLoads = 0;
+    int downloadedLoads = 0;
+
+    // A download stored re-reads the database's GUIDs; its file may be gone since.
+    void storeDownload(const QString& guid, bool withFile)
+    {
+        m_database << guid;
+        m_guidsRead = m_database;
+        if (withFile)
+            m_files << guid;
+    }
+
+    bool switchFeedTab(const QString& mode, TabButton* tab) override
+    {
+        if (busy)
+            return false;
+        busy = true;
+        shownMode = mode;
+        marked = tab;
+        return true;
+    }
+    void markListTab(TabButton* tab) override { marked = tab; }
+    QString mode() const override { return shownMode; }
+    void setMode(const QString& mode) override { shownMode = mode; }
+    void setBusy(bool isBusy) override { busy = isBusy; }
+    void playEpisode(const XmlNode& item) override { played << item.child(u"guid").text(); }
+    void downloadEpisode(const XmlNode& item) override { downloaded << item.child(u"guid").text(); }
+    void readDownloadedGuids() override
+    {
+        ++guidReads;
+        m_guidsRead = m_database;
+    }
+    bool isStoredDownload(const QString& guid) const override { return m_guidsRead.contains(guid); }
+    bool hasDownloadedFile(const QString& guid) const override { return m_files.contains(guid); }
+    void loadTodayScreen() override { ++todayLoads; }
+    void loadDownloadedList() override { ++downloadedLoads; }
+
+private:
+    QSet<QString> m_database;
+    QSet<QString> m_guidsRead;
+    QSet<QString> m_files;
+};
+
+// The lists on the doubles, with their controls and a fake host.
+class ListsFixture : public ::testing::Test
+{
+protected:
+    FakeHttpClient http;
+    FakeScreen screen;
+    CatalogueControls controls;
+    ShellControls shell;
+    FakeListsHost host;
+    CatalogueLists lists{http, screen, Config{}, controls, shell, host};
+
+    [[nodiscard]] QList<FakeHttpClient::Request> requestsTo(const QString& path) const
+    {
+        QList<FakeHttpClient::Request> out;
+        for (const auto& r : http.requests())
+            if (r.url.path() == path)
+                out << r;
+        return out;
+    }
+    void answer(const QString& path, const QByteArray& xml)
+    {
+        const auto requests = requestsTo(path);
+        ASSERT_FALSE(requests.isEmpty()) << qPrintable(path);
+        ASSERT_TRUE(http.answer(requests.last().id, xml)) << qPrintable(path);
+    }
+};
+
+using IconCountTest = ListsFixture;
+using ScreenTableTest = ListsFixture;
+
+TEST_F(IconCountTest, TheThrobberHidesOnTheLastRowOfTheList)
+{
+    // A list of five rows, twice: the count starts afresh with each list.
+    for (int list = 0; list < 2; ++list) {
+        shell.throbber()->show();
+        lists.resetRowCount(5);
+        for (int row = 1; row <= 4; ++row) {
+            lists.setOneReady();
+            EXPECT_TRUE(shell.throbber()->visible()) << row;
+        }
+        lists.setOneReady();
+        EXPECT_FALSE(shell.throbber()->visible());
+        EXPECT_EQ(lists.hold(), 0);
+        EXPECT_EQ(lists.mastercount(), 0);
+    }
+    // Late reports count from 0 again and hide nothing.
+    shell.throbber()->show();
+    lists.setOneReady();
+    EXPECT_TRUE(shell.throbber()->visible());
+}
+
+TEST_F(ScreenTableTest, EveryTabHasItsScreenAndTheOtherTwoScreensLoadThroughTheApp)
+{
+    const ScreenTable& screens = lists.screens();
+    ASSERT_EQ(screens.entries().size(), 5);
+    EXPECT_EQ(screens.find(QStringLiteral("settings")), nullptr);
+    EXPECT_EQ(screens.find(ScreenModes::bookmark)->list, controls.bookmarkList());
+    EXPECT_EQ(screens.find(ScreenModes::today)->list, nullptr);
+    for (const ScreenEntry& entry : screens.entries())
+        EXPECT_EQ(entry.isCatalogue(), entry.mode != ScreenModes::today && entry.mode != ScreenModes::bookmark)
+            << qPrintable(entry.mode);
+    shell.but1()->activate();
+    shell.but3()->activate();
+    EXPECT_EQ(host.downloadedLoads, 1);
+    EXPECT_EQ(host.todayLoads, 1);
+    EXPECT_TRUE(http.requests().isEmpty());
+}
 
 struct ListCase
 {
     const char* name;
-    void (CORVANE_Radio_a::*load)();
+    HeldList list;
     const char* path;
     const char* mode;
-    ListControl* (CatalogueControls::*list)() const;
+    ListControl* (CatalogueControls::*control)() const;
+    // Its marks use the downloads as they are now.
+    bool freshMarks;
 };
 
-class CatalogueListsTest : public AppFixture, public ::testing::WithParamInterface<ListCase>
+class CatalogueListsTest : public ListsFixture, public ::testing::WithParamInterface<ListCase>
 {
 protected:
-    void SetUp() override
-    {
-        start();
-        answer(kTodayPath, todayFeedXml());
-    }
-    [[nodiscard]] ListControl* list() const { return (app->catalogue()->*GetParam().list)(); }
-    void load() { (app.get()->*GetParam().load)(); }
+    [[nodiscard]] ListControl* list() const { return (controls.*GetParam().control)(); }
+    [[nodiscard]] const ScreenEntry& screenShown() const { return *lists.screens().find(QString::fromLatin1(GetParam().mode)); }
+    [[nodiscard]] QString path() const { return QString::fromLatin1(GetParam().path); }
+    // The list's tab is pressed.
+    void press() const { screenShown().tab->activate(); }
     [[nodiscard]] static QByteArray twoItems()
     {
         FeedItemSpec first;
@@ -37,19 +163,6 @@ protected:
         second.guid = QStringLiteral("E-2");
         return feedXml(QStringLiteral("Fireside"), {first, second});
     }
-    // A download of E-2: its bookmark, and its file unless told otherwise.
-    void downloadSecond(bool withFile)
-    {
-        BookmarkRow row;
-        row.guid = QStringLiteral("E-2");
-        row.title = QStringLiteral("Talk");
-        app->database().addBookmark(row);
-        app->database().getGUIDs();
-        if (withFile) {
-            QFile file(fakes.storage.directory() + QStringLiteral("/E-2.mp4"));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        }
-    }
     [[nodiscard]] QStringList marks() const
     {
         QStringList out;
@@ -57,115 +170,122 @@ protected:
             out << row.toMap().value(QStringLiteral("isDownloaded")).toString();
         return out;
     }
+    [[nodiscard]] QStringList heldGuids() const
+    {
+        QStringList guids;
+        for (const CatalogueItem& entry : lists.items(GetParam().list))
+            guids << entry.item.child(u"guid").text();
+        return guids;
+    }
 };
 
 TEST_P(CatalogueListsTest, TheFirstVisitFetchesAndTheNextShowsWhatIsHeld)
 {
     const ListCase& c = GetParam();
-    app->catalogue()->bookmarkList()->show(); // what was showing stays until the answer
-    load();
-    ASSERT_EQ(requestsTo(QString::fromLatin1(c.path)).size(), 1);
-    EXPECT_TRUE(app->state().isBusy);
-    EXPECT_TRUE(app->shell()->throbber()->visible());
-    EXPECT_TRUE(app->catalogue()->bookmarkList()->visible());
-    EXPECT_EQ(app->state().lastmode, QString::fromLatin1(c.mode));
+    EXPECT_EQ(screenShown().list, list());
+    EXPECT_EQ(screenShown().held, c.list);
+    shell.throbber()->show(); // as the tab switch shows it
+    controls.bookmarkList()->show(); // what was showing stays until the answer
+    press();
+    ASSERT_EQ(requestsTo(path()).size(), 1);
+    EXPECT_TRUE(host.busy);
+    EXPECT_TRUE(shell.throbber()->visible());
+    EXPECT_TRUE(controls.bookmarkList()->visible());
 
-    answer(QString::fromLatin1(c.path), twoItems());
-    EXPECT_FALSE(app->state().isBusy);
-    EXPECT_FALSE(app->shell()->throbber()->visible()) << "every row's picture is there";
+    host.marked = nullptr;
+    answer(path(), twoItems());
+    EXPECT_FALSE(host.busy);
+    EXPECT_EQ(host.mode(), QString::fromLatin1(c.mode));
+    EXPECT_EQ(host.marked, screenShown().tab);
+    EXPECT_FALSE(shell.throbber()->visible()) << "every row's picture is there";
     EXPECT_TRUE(list()->visible());
-    EXPECT_FALSE(app->catalogue()->bookmarkList()->visible());
+    EXPECT_FALSE(controls.bookmarkList()->visible());
+    EXPECT_EQ(heldGuids(), (QStringList{QStringLiteral("E-1"), QStringLiteral("E-2")}));
     ASSERT_EQ(list()->rows().size(), 2);
     const QVariantMap first = list()->rows().first().toMap();
     EXPECT_EQ(first.value(QStringLiteral("maintitle")).toString(), QStringLiteral("Fireside"));
     EXPECT_EQ(first.value(QStringLiteral("playName")).toString().left(5), QStringLiteral("Play "));
 
-    app->loadToday();
-    load();
-    EXPECT_EQ(requestsTo(QString::fromLatin1(c.path)).size(), 1) << "a held list is not asked for again";
+    // Another screen, then the tab again.
+    controls.showOnly();
+    shell.throbber()->show();
+    press();
+    EXPECT_EQ(requestsTo(path()).size(), 1) << "a held list is not asked for again";
     EXPECT_TRUE(list()->visible());
-    EXPECT_FALSE(app->state().isBusy);
-    EXPECT_FALSE(app->shell()->throbber()->visible());
+    EXPECT_FALSE(host.busy);
+    EXPECT_FALSE(shell.throbber()->visible());
 }
 
 TEST_P(CatalogueListsTest, MarksFollowTheDatabaseAndOnReuseTheFireSideListAlsoTheFile)
 {
-    const ListCase& c = GetParam();
-    downloadSecond(false); // the database lists it, the file is gone
-    load();
-    answer(QString::fromLatin1(c.path), twoItems());
+    host.storeDownload(QStringLiteral("E-2"), false); // the database lists it, the file is gone
+    press();
+    answer(path(), twoItems());
     EXPECT_EQ(marks(), (QStringList{QStringLiteral("false"), QStringLiteral("true")}));
-    app->loadToday();
-    load();
-    const bool fileTest = std::string(c.mode) == "fireside";
-    EXPECT_EQ(marks(), (QStringList{QStringLiteral("false"), fileTest ? QStringLiteral("false") : QStringLiteral("true")}));
+    controls.showOnly();
+    press();
+    EXPECT_EQ(marks(), (QStringList{QStringLiteral("false"), GetParam().freshMarks ? QStringLiteral("false") : QStringLiteral("true")}));
 }
 
 TEST_P(CatalogueListsTest, ABusyAppRefusesAndAFailedOrEmptyAnswerFetchesAgainNextTime)
 {
-    const ListCase& c = GetParam();
-    app->shiftSettings();
-    app->state().isBusy = true;
-    load();
-    EXPECT_TRUE(requestsTo(QString::fromLatin1(c.path)).isEmpty());
-    EXPECT_FALSE(app->shell()->settingsview()->visible()) << "the panel closes even so";
-    app->state().isBusy = false;
+    host.busy = true;
+    press();
+    EXPECT_TRUE(requestsTo(path()).isEmpty());
+    EXPECT_EQ(host.guidReads, GetParam().freshMarks ? 1 : 0) << "the downloads are read afresh even so";
+    host.busy = false;
 
-    load();
-    ASSERT_TRUE(fakes.http.fail(fakes.http.last().id, HttpFailure{}));
-    EXPECT_FALSE(app->state().isBusy);
-    EXPECT_FALSE(app->shell()->throbber()->visible());
+    shell.throbber()->show();
+    press();
+    ASSERT_TRUE(http.fail(http.last().id, HttpFailure{}));
+    EXPECT_FALSE(host.busy);
+    EXPECT_FALSE(shell.throbber()->visible());
 
-    load();
-    answer(QString::fromLatin1(c.path), feedXml(QStringLiteral("Fireside"), {}));
-    EXPECT_FALSE(app->state().isBusy);
-    EXPECT_FALSE(app->shell()->throbber()->visible()) << "an empty list does not spin";
+    shell.throbber()->show();
+    press();
+    answer(path(), feedXml(QStringLiteral("Fireside"), {}));
+    EXPECT_FALSE(host.busy);
+    EXPECT_FALSE(shell.throbber()->visible()) << "an empty list does not spin";
     EXPECT_TRUE(list()->visible());
     EXPECT_TRUE(list()->rows().isEmpty());
-    load();
-    EXPECT_EQ(requestsTo(QString::fromLatin1(c.path)).size(), 3) << "an empty list asks again";
+    press();
+    EXPECT_EQ(requestsTo(path()).size(), 3) << "an empty list asks again";
 }
 
 TEST_P(CatalogueListsTest, ARowsButtonsLookTheEpisodeUpAndAnUnplayableOneLeavesTheList)
 {
-    const ListCase& c = GetParam();
-    load();
-    answer(QString::fromLatin1(c.path), twoItems());
-    app->playListItem(1);
+    press();
+    answer(path(), twoItems());
+    lists.playListItem(1);
     EXPECT_EQ(list()->selectedIndex(), 1) << "the row waits for its request";
-    EXPECT_TRUE(fakes.http.last().url.path().endsWith(QStringLiteral("/guid/E-2")));
-    FeedItemSpec noChapters;
-    noChapters.guid = QStringLiteral("E-2");
-    noChapters.chapters = 1;
-    ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml(noChapters)));
+    EXPECT_EQ(host.played, QStringList{QStringLiteral("E-2")});
+    lists.removeChosenRow(); // its lookup found nothing to play
     ASSERT_EQ(list()->rows().size(), 1) << "an episode that cannot be played leaves the list";
     EXPECT_EQ(list()->selectedIndex(), -1);
+    EXPECT_EQ(heldGuids(), QStringList{QStringLiteral("E-1")});
 
-    app->downloadListItem(0);
-    EXPECT_TRUE(fakes.http.last().url.path().endsWith(QStringLiteral("/guid/E-1")));
-    EXPECT_EQ(app->episodes().playMode, PlayMode::playanddown);
-    app->playListItem(5); // no such row
-    EXPECT_TRUE(fakes.http.last().url.path().endsWith(QStringLiteral("/guid/E-1")));
-}
+    lists.downloadListItem(0);
+    EXPECT_EQ(host.downloaded, QStringList{QStringLiteral("E-1")});
+    lists.playListItem(5); // no such row
+    host.setMode(ScreenModes::today);
+    lists.playListItem(0); // the list is not shown
+    EXPECT_EQ(host.played.size(), 1);
 
-TEST_P(CatalogueListsTest, ClosingThePlayerShowsTheListAgain)
-{
-    const ListCase& c = GetParam();
-    load();
-    answer(QString::fromLatin1(c.path), twoItems());
-    app->loadData(false);
-    EXPECT_TRUE(list()->visible());
-    EXPECT_EQ(app->state().mode, QString::fromLatin1(c.mode));
-    EXPECT_EQ(requestsTo(QString::fromLatin1(c.path)).size(), 1);
+    // Without its last row the list is empty again: its tab fetches it anew.
+    host.setMode(QString::fromLatin1(GetParam().mode));
+    lists.removeChosenRow();
+    EXPECT_TRUE(heldGuids().isEmpty());
+    press();
+    EXPECT_EQ(requestsTo(path()).size(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, CatalogueListsTest,
-    ::testing::Values(ListCase{"daily", &CORVANE_Radio_a::loadDaily, "/RSS/radio/podcast/daily", "daily", &CatalogueControls::dailyList},
-                      ListCase{"fireside", &CORVANE_Radio_a::loadFireside, "/RSS/radio/podcast/fireside", "fireside",
-                               &CatalogueControls::firesideList},
-                      ListCase{"archive", &CORVANE_Radio_a::loadArchive, "/RSS/radio/podcast/archive", "archive",
-                               &CatalogueControls::archiveList}),
+    ::testing::Values(ListCase{"daily", HeldList::daily, "/RSS/radio/podcast/daily", "daily", &CatalogueControls::dailyList, false},
+                      ListCase{"fireside", HeldList::fireside, "/RSS/radio/podcast/fireside", "fireside",
+                               &CatalogueControls::firesideList, true},
+                      ListCase{"archive", HeldList::archive, "/RSS/radio/podcast/archive", "archive",
+                               &CatalogueControls::archiveList, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -34,10 +34,12 @@ TEST_F(StartedOfflineTest, TheConnectionReturnsToTheTodayScreenAndAsksForTodaysF
 
 TEST_F(ConnectivityTest, AListKeepsItsEntriesAcrossALostConnection)
 {
-    app->state().mode = app->state().lastmode = QStringLiteral("daily");
-    const QVariantList rows{QVariantMap{{QStringLiteral("guid"), QStringLiteral("D-1")}}};
-    app->catalogue()->dailyList()->setRows(rows);
-    app->catalogue()->dailyList()->show();
+    app->loadDaily();
+    FeedItemSpec item;
+    item.guid = QStringLiteral("D-1");
+    answer(QStringLiteral("/RSS/radio/podcast/daily"), feedXml(QStringLiteral("Daily"), {item}));
+    const QVariantList rows = app->catalogue()->dailyList()->rows();
+    ASSERT_EQ(rows.size(), 1);
     app->shiftSettings();
 
     fakes.device.reachability().setReachable(false);
@@ -52,7 +54,8 @@ TEST_F(ConnectivityTest, AListKeepsItsEntriesAcrossALostConnection)
     EXPECT_EQ(app->shell()->but4()->mode(), QStringLiteral("selected"));
     EXPECT_TRUE(app->catalogue()->dailyList()->visible());
     EXPECT_EQ(app->catalogue()->dailyList()->rows(), rows);
-    EXPECT_EQ(fakes.http.requests().size(), 2) << "a list shows what it holds; no feed is asked for (today and the announcements at start)";
+    EXPECT_EQ(fakes.http.requests().size(), 3)
+        << "a list shows what it holds; no feed is asked for (today and the announcements at start, the daily list before)";
 }
 
 TEST_F(ConnectivityTest, ADownloadedEpisodeGoesOnPlayingWithoutADialog)

@@ -64,7 +64,7 @@ TEST_F(StartupTest, OfflineStartWithADownloadListsIt)
     ASSERT_EQ(radio.catalogue()->bookmarkList()->rows().size(), 1);
     EXPECT_EQ(radio.catalogue()->bookmarkList()->rows().first().toMap().value(QStringLiteral("title")).toString(),
               QStringLiteral("Stored morning"));
-    EXPECT_EQ(radio.state().mastercount, 1);
+    EXPECT_EQ(radio.lists().mastercount(), 1);
     EXPECT_FALSE(radio.shell()->throbber()->visible());
     for (TabButton* tab : radio.shell()->tabs())
         EXPECT_EQ(tab->isSelected(), tab == radio.shell()->but1()) << qPrintable(tab->myprompt());
@@ -224,29 +224,6 @@ TEST_F(StartupTest, FontsFollowTheScreenHeight)
     EXPECT_EQ(radio.shell()->footer()->fontSize(), 11);
     EXPECT_TRUE(radio.shell()->footer()->text().contains(QStringLiteral(CORVANE_VERSION)));
     EXPECT_TRUE(radio.shell()->footer()->text().contains(QStringLiteral("\u00A9")));
-}
-
-TEST_F(StartupTest, TheThrobberHidesOnTheLastRowOfTheList)
-{
-    CORVANE_Radio_a& radio = start();
-    answer(QStringLiteral("/RSS/radio/podcast/today"), todayFeedXml());
-    // A list of five rows, twice: the count starts afresh with each list.
-    for (int list = 0; list < 2; ++list) {
-        radio.shell()->throbber()->show();
-        radio.resetRowCount(5);
-        for (int row = 1; row <= 4; ++row) {
-            radio.setOneReady();
-            EXPECT_TRUE(radio.shell()->throbber()->visible()) << row;
-        }
-        radio.setOneReady();
-        EXPECT_FALSE(radio.shell()->throbber()->visible());
-        EXPECT_EQ(radio.state().hold, 0);
-        EXPECT_EQ(radio.state().mastercount, 0);
-    }
-    // Late reports count from 0 again and hide nothing.
-    radio.shell()->throbber()->show();
-    radio.setOneReady();
-    EXPECT_TRUE(radio.shell()->throbber()->visible());
 }
 
 TEST_F(StartupTest, DriveSpaceIsWholeMegabytesHalvesUp)
