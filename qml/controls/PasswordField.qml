@@ -23,6 +23,8 @@ TextField {
     passwordCharacter: "\u25cf"
     inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
     placeholderText: keptLength > 0 ? passwordCharacter.repeat(keptLength) : prompt
+    // Setting it makes the field an item its parent lists, also before a screen reader starts.
+    Accessible.name: name
     onTextEdited: field.edited()
     // Kept dots read as the field's content, not as a prompt.
     Binding on placeholderTextColor {
