@@ -2,34 +2,33 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Corvane
 
-// A masked field whose content no assistive technology can read back. Qt
-// 6.4's TextField in password mode hands its text to any AT-SPI client, so
-// the editing field is hidden from accessibility and this item stands in its
-// place: a password text with a name and no text of its own.
-FocusScope {
+// A masked field that a screen reader knows as one password text, which
+// holds the keyboard itself and never gives its content away: the app's
+// own accessible interface (`passwordField`, src/ui/PasswordAccessible)
+// answers for it, since Qt 6.4's TextField in password mode hands its text
+// to any AT-SPI client, and the text events Qt sends for it (whose payload
+// is the text itself, when it is set from code) are dropped there.
+TextField {
     id: field
-    property alias value: input.text
-    property alias placeholderText: input.placeholderText
+    // What a screen reader calls the field.
     property string name
-    signal accepted()
+    // What the field asks for while it is empty and keeps no password.
+    property string prompt
+    // The length of a password kept elsewhere, shown as dots while nothing is typed.
+    property int keptLength: 0
+    readonly property bool passwordField: true
     signal edited()
-    implicitWidth: input.implicitWidth
-    implicitHeight: input.implicitHeight
-    activeFocusOnTab: true
-    Accessible.role: Accessible.EditableText
-    Accessible.passwordEdit: true
-    Accessible.name: field.name
-    Accessible.focusable: true
-    Accessible.focused: input.activeFocus
 
-    TextField {
-        id: input
-        anchors.fill: parent
-        focus: true
-        echoMode: TextInput.Password
-        inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
-        Accessible.ignored: true
-        onAccepted: field.accepted()
-        onTextEdited: field.edited()
+    echoMode: TextInput.Password
+    passwordCharacter: "\u25cf"
+    inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+    placeholderText: keptLength > 0 ? passwordCharacter.repeat(keptLength) : prompt
+    // Setting it makes the field an item its parent lists, also before a screen reader starts.
+    Accessible.name: name
+    onTextEdited: field.edited()
+    // Kept dots read as the field's content, not as a prompt.
+    Binding on placeholderTextColor {
+        when: field.keptLength > 0
+        value: field.color
     }
 }

@@ -16,7 +16,7 @@ Rectangle {
     Keys.onBackPressed: DialogModel.dismiss()
     onVisibleChanged: {
         // The password never outlives its dialog.
-        password.value = ""
+        password.text = ""
         name.text = DialogModel.nameValue
         if (visible)
             focusSoon.restart()
@@ -82,9 +82,9 @@ Rectangle {
                 id: password
                 width: parent.width
                 visible: view.credentials
-                placeholderText: DialogModel.passwordPlaceholder
+                prompt: DialogModel.passwordPlaceholder
                 name: DialogModel.passwordPlaceholder
-                onAccepted: DialogModel.answer(0, name.text, password.value)
+                onAccepted: DialogModel.answer(0, name.text, password.text)
             }
             Flow {
                 width: parent.width
@@ -96,7 +96,7 @@ Rectangle {
                         required property string modelData
                         required property int index
                         text: modelData
-                        onClicked: DialogModel.answer(index, name.text, password.value)
+                        onClicked: DialogModel.answer(index, name.text, password.text)
                     }
                 }
             }

@@ -22,10 +22,8 @@ SlidingPanel {
     }
     Connections {
         target: loginPanel.login.password
-        function onTextChanged() {
-            if (password.value !== loginPanel.login.password.text)
-                password.value = loginPanel.login.password.text
-        }
+        // A password from the logic replaces what was typed: the field shows its dots.
+        function onReplaced() { password.clear() }
     }
 
     component Mark: Image {
@@ -69,9 +67,9 @@ SlidingPanel {
                 id: password
                 width: parent.width - 2 * 30
                 name: qsTr("Password")
-                placeholderText: loginPanel.login.password.prompt
-                Component.onCompleted: value = loginPanel.login.password.text
-                onEdited: App.setLoginPassword(value)
+                prompt: loginPanel.login.password.prompt
+                keptLength: loginPanel.login.password.length
+                onEdited: App.setLoginPassword(text)
                 onAccepted: App.logUserIn()
             }
             Mark { control: loginPanel.login.passcheck; good: true; what: qsTr("Password") }

@@ -6,10 +6,13 @@
 
 namespace {
 
+const QString kUname = QStringLiteral("uname");
+const QString kPword = QStringLiteral("pword");
+const QString kOrigin = QStringLiteral("origin");
+
 const QStringList& itemKeys()
 {
-    static const QStringList keys{QStringLiteral("uname"), QStringLiteral("pword"), QStringLiteral("subscribed"),
-                                  QStringLiteral("iscurrent")};
+    static const QStringList keys{kUname, kPword, QStringLiteral("subscribed"), QStringLiteral("iscurrent"), kOrigin};
     return keys;
 }
 
@@ -25,33 +28,51 @@ CredentialStore::CredentialStore(SecureStore& store) : m_store(store) {}
 
 CredentialStore::~CredentialStore() = default;
 
-void CredentialStore::read(ReadHandler done)
+void CredentialStore::read(const QString& origin, ReadHandler done)
 {
-    // The store answers in the order asked, so the password's answer comes last.
-    auto name = std::make_shared<std::optional<QString>>();
-    auto usable = std::make_shared<bool>(true);
-    m_store.read(QStringLiteral("uname"), [name, usable](SecureStoreStatus status, const QByteArray& value) {
-        *usable = usableAfter(status);
-        if (status == SecureStoreStatus::Ok)
-            *name = QString::fromUtf8(value);
-    });
-    m_store.read(QStringLiteral("pword"), [alive = std::weak_ptr<bool>(m_alive), name, usable,
-                                           done = std::move(done)](SecureStoreStatus status, const QByteArray& value) {
+    struct Answers
+    {
+        std::optional<QString> uname;
+        std::optional<QString> pword;
+        std::optional<QString> origin;
+        bool usable = true;
+    };
+    auto answers = std::make_shared<Answers>();
+    const auto keep = [answers](std::optional<QString> Answers::*item) {
+        return [answers, item](SecureStoreStatus status, const QByteArray& value) {
+            answers->usable = answers->usable && usableAfter(status);
+            if (status == SecureStoreStatus::Ok)
+                (*answers).*item = QString::fromUtf8(value);
+        };
+    };
+    // The store answers in the order asked, so the origin's answer comes last.
+    m_store.read(kUname, keep(&Answers::uname));
+    m_store.read(kPword, keep(&Answers::pword));
+    m_store.read(kOrigin, [this, alive = std::weak_ptr<bool>(m_alive), answers, origin, keepOrigin = keep(&Answers::origin),
+                           done = std::move(done)](SecureStoreStatus status, const QByteArray& value) {
         if (alive.expired())
             return;
-        const bool bothUsable = *usable && usableAfter(status);
-        const QString pword = status == SecureStoreStatus::Ok ? QString::fromUtf8(value) : QString();
-        if (*name && !(*name)->isEmpty() && !pword.isEmpty())
-            done(Credentials{**name, pword}, bothUsable);
-        else
-            done(std::nullopt, bothUsable);
+        keepOrigin(status, value);
+        const Answers& a = *answers;
+        if (!a.uname || a.uname->isEmpty() || !a.pword || a.pword->isEmpty() || (a.origin && *a.origin != origin)) {
+            done(std::nullopt, a.usable);
+            return;
+        }
+        const Credentials stored{*a.uname, *a.pword};
+        if (a.origin) {
+            done(stored, a.usable);
+            return;
+        }
+        // Kept before their origin was: the server asked now is taken as theirs, from now on.
+        auto steps = std::make_shared<std::vector<Step>>(std::vector<Step>{{false, kOrigin, origin.toUtf8()}});
+        runSteps(std::move(steps), 0, [stored, usable = a.usable, done](bool written) { done(stored, usable && written); });
     });
 }
 
 void CredentialStore::write(const Credentials& credentials, const QString& subscribed, const QString& iscurrent,
-                            DoneHandler done)
+                            const QString& origin, DoneHandler done)
 {
-    const QStringList values{credentials.uname, credentials.pword, subscribed, iscurrent};
+    const QStringList values{credentials.uname, credentials.pword, subscribed, iscurrent, origin};
     auto steps = clearingSteps();
     for (qsizetype i = 0; i < itemKeys().size(); ++i)
         steps->push_back({false, itemKeys().at(i), values.at(i).toUtf8()});

@@ -11,9 +11,14 @@
 class SecureStore;
 
 // The member's items in the secure store: "uname", "pword", "subscribed" and
-// "iscurrent", each the UTF-8 bytes of its text. Credentials count as stored
-// when "uname" and "pword" are both there and not empty. Every write first
-// clears all four; clearing is how the app forgets them.
+// "iscurrent", each the UTF-8 bytes of its text, and "origin", the scheme,
+// host and port of the member server the credentials were given to.
+// Credentials count as stored when "uname" and "pword" are both there and
+// not empty, and they are read back only for their own origin: a start
+// against another member server finds none, so it sends them nowhere.
+// Credentials kept before their origin was are taken, once, as the given
+// origin's, and that origin is stored beside them. Every write first clears
+// all five; clearing is how the app forgets them.
 //
 // Each answer also says whether the store could be used: no keyring, a locked
 // one (which refuses writes) or one that does not answer in time. The caller
@@ -34,8 +39,10 @@ public:
     explicit CredentialStore(SecureStore& store);
     ~CredentialStore();
 
-    void read(ReadHandler done);
-    void write(const Credentials& credentials, const QString& subscribed, const QString& iscurrent, DoneHandler done);
+    // The credentials stored for this origin, if any.
+    void read(const QString& origin, ReadHandler done);
+    void write(const Credentials& credentials, const QString& subscribed, const QString& iscurrent,
+               const QString& origin, DoneHandler done);
     void clear(DoneHandler done);
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/PromptedField.h"
+#include "account/SecretField.h"
 #include "controls/Button.h"
 
 // The login panel's contents: the login name and the masked password with a
@@ -11,7 +12,7 @@ class LoginControls : public QObject
 {
     Q_OBJECT
     CORVANE_CONTROL(PromptedField, username);
-    CORVANE_CONTROL(PromptedField, password);
+    CORVANE_CONTROL(SecretField, password);
     CORVANE_CONTROL(Label, dd);
     CORVANE_CONTROL(Control, usercheck);
     CORVANE_CONTROL(Control, userx);

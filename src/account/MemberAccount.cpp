@@ -6,6 +6,8 @@
 #include "platform/Platform.h"
 #include "platform/XmlNode.h"
 
+#include <QUrl>
+
 namespace {
 
 constexpr int kMemberCheckMs = 3'600'000;
@@ -13,6 +15,16 @@ constexpr int kMemberCheckMs = 3'600'000;
 QString dots(const QString& text)
 {
     return QString(text.size(), u'.');
+}
+
+// The scheme, host and port that the credentials are sent to.
+QString originOf(const QUrl& server)
+{
+    QUrl origin;
+    origin.setScheme(server.scheme());
+    origin.setHost(server.host());
+    origin.setPort(server.port(server.scheme() == QStringLiteral("https") ? 443 : 80));
+    return origin.toString();
 }
 
 bool isEmptyReply(const XmlNode& reply)
@@ -31,7 +43,8 @@ bool MemberAccount::holdsRadio(const XmlNode& reply)
 }
 
 MemberAccount::MemberAccount(Platform& platform, const Config& config, LoginControls& controls, MemberAccountHost& host)
-    : m_platform(platform), m_config(config), m_controls(controls), m_host(host), m_store(platform.secureStore)
+    : m_platform(platform), m_config(config), m_controls(controls), m_host(host), m_store(platform.secureStore),
+      m_origin(originOf(QUrl(config.memberServerBase)))
 {
 }
 
@@ -45,7 +58,7 @@ void MemberAccount::checkFirstRun()
 {
     if (m_state.userCheckComplete)
         return;
-    m_store.read([this](const std::optional<CredentialStore::Credentials>& stored, bool usable) {
+    m_store.read(m_origin, [this](const std::optional<CredentialStore::Credentials>& stored, bool usable) {
         storeAnswered(usable);
         // A login may have been accepted while the store was being read.
         if (m_state.userCheckComplete)
@@ -72,7 +85,7 @@ void MemberAccount::checkFirstRun()
 
 void MemberAccount::checkMember()
 {
-    m_store.read([this](const std::optional<CredentialStore::Credentials>& stored, bool usable) {
+    m_store.read(m_origin, [this](const std::optional<CredentialStore::Credentials>& stored, bool usable) {
         storeAnswered(usable);
         if (!stored) {
             askForLogin();
@@ -156,7 +169,7 @@ void MemberAccount::updateUser(const QString& uname, const QString& pword, const
     m_state.pword = pword;
     m_state.subscribed = subscribed;
     m_state.iscurrent = iscurrent;
-    m_store.write({uname, pword}, subscribed, iscurrent, [this](bool usable) { storeAnswered(usable); });
+    m_store.write({uname, pword}, subscribed, iscurrent, m_origin, [this](bool usable) { storeAnswered(usable); });
 }
 
 void MemberAccount::storeAnswered(bool usable)

@@ -113,6 +113,8 @@ private:
     LoginControls& m_controls;
     MemberAccountHost& m_host;
     CredentialStore m_store;
+    // The member server's scheme, host and port: stored credentials are sent only to their own.
+    QString m_origin;
     AccountState m_state;
     std::unique_ptr<Timer> m_memberTimer;
     std::unique_ptr<Timer> m_warningTimer;

@@ -173,7 +173,7 @@ public:
     Q_INVOKABLE void loginShown() { m_account.loginShown(); }
     Q_INVOKABLE void loginHideStarted() { m_account.loginHideStarted(); }
     // The user edits the login panel's password field.
-    Q_INVOKABLE void setLoginPassword(const QString& text) { m_login->password()->setText(text); }
+    Q_INVOKABLE void setLoginPassword(const QString& text) { m_login->password()->edit(text); }
 
     // The player screen (player/playerScreen.cpp).
     void onLoadReady();

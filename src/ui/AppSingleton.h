@@ -82,6 +82,7 @@ CORVANE_QML_CONTROL(ArchiveButton, ArchiveTabModel);
 CORVANE_QML_CONTROL(ShellControls, ShellModel);
 CORVANE_QML_CONTROL(LoginControls, LoginModel);
 CORVANE_QML_CONTROL(PromptedField, PromptedFieldModel);
+CORVANE_QML_CONTROL(SecretField, SecretFieldModel);
 CORVANE_QML_CONTROL(TodayControls, TodayModel);
 CORVANE_QML_CONTROL(CatalogueControls, CatalogueModel);
 CORVANE_QML_CONTROL(SettingsControls, SettingsModel);

@@ -7,14 +7,23 @@
 // What the app's own accessible interfaces of Quick items share.
 namespace ItemAccessible {
 
-// The nearest item above that a screen reader knows, else the window.
+// The nearest item above that a screen reader knows, else the window: the
+// one whose children list this item. An item above that is not itself in
+// the tree (a Row, a FocusScope) is skipped, as Qt's own items skip it;
+// naming it as the parent made a focus event name an object nobody lists,
+// which a screen reader drops.
 inline QAccessibleInterface* parentOf(const QQuickItem* item)
 {
+    QQuickWindow* window = item ? item->window() : nullptr;
     for (QQuickItem* up = item ? item->parentItem() : nullptr; up; up = up->parentItem()) {
-        if (QAccessibleInterface* found = QAccessible::queryAccessibleInterface(up))
+        if (window && up == window->contentItem())
+            break;
+        QAccessibleInterface* found = QAccessible::queryAccessibleInterface(up);
+        QAccessibleInterface* above = found ? found->parent() : nullptr;
+        if (above && above->indexOfChild(found) != -1)
             return found;
     }
-    return item && item->window() ? QAccessible::queryAccessibleInterface(item->window()) : nullptr;
+    return window ? QAccessible::queryAccessibleInterface(window) : nullptr;
 }
 
 // The item's place on the screen.

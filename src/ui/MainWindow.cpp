@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "FeedPictureProvider.h"
+#include "PasswordAccessible.h"
 #include "TabAccessible.h"
 #include "ValueBarAccessible.h"
 #include "WindowPlacement.h"
@@ -24,6 +25,7 @@ QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, CORVANE_Radio_a& app
     QGuiApplication::setDesktopFileName(QStringLiteral(CORVANE_APP_ID));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/corvane/" CORVANE_APP_ID ".svg")));
     installValueBarAccessibility();
+    installPasswordAccessibility();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(feedPictureProvider, new FeedPictureProvider(app.platform().http, engine));
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Main.qml")));

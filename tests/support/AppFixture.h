@@ -13,11 +13,13 @@ class AppFixture : public ::testing::Test
 {
 protected:
     FakePlatform fakes;
+    // The settings of the build the next start runs with.
+    Config config;
     std::unique_ptr<CORVANE_Radio_a> app;
 
     CORVANE_Radio_a& start()
     {
-        app = std::make_unique<CORVANE_Radio_a>(fakes.platform, Config{});
+        app = std::make_unique<CORVANE_Radio_a>(fakes.platform, config);
         app->init();
         return *app;
     }

@@ -63,13 +63,14 @@ TEST_F(AccountCheckTest, AnAcceptedStartUpCheckStoresTheAccountAndShowsTheDotsOf
     const std::map<QString, QByteArray> items{{QStringLiteral("uname"), kName.toUtf8()},
                                               {QStringLiteral("pword"), kPassword.toUtf8()},
                                               {QStringLiteral("subscribed"), "y"},
-                                              {QStringLiteral("iscurrent"), "y"}};
+                                              {QStringLiteral("iscurrent"), "y"},
+                                              {QStringLiteral("origin"), "http://127.0.0.1:8391"}};
     EXPECT_EQ(fakes.secureStore.items(), items);
     // The write clears the whole store first.
     const auto& calls = fakes.secureStore.calls();
-    ASSERT_EQ(calls.size(), 8u);
+    ASSERT_EQ(calls.size(), 10u);
     for (size_t i = 0; i < calls.size(); ++i)
-        EXPECT_EQ(calls[i].op, i < 4 ? FakeSecureStore::Op::Remove : FakeSecureStore::Op::Write) << i;
+        EXPECT_EQ(calls[i].op, i < 5 ? FakeSecureStore::Op::Remove : FakeSecureStore::Op::Write) << i;
 }
 
 TEST_F(AccountCheckTest, TheHourlyCheckTakesTheRadioSubscriptionFromEachReply)

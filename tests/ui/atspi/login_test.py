@@ -1,7 +1,9 @@
 """A member logs in through the real login dialog against the demo publisher,
 with the credentials kept by a real gnome-keyring, while a screen reader
-watches: the password field reads as a password text and gives nothing of
-the password away, and the password ends up nowhere but in the keyring."""
+watches: the password field reads as a password text that takes the focus
+and gives nothing of the password away, in its text or in any event, nor
+does the login panel that shows it as dots; the password ends up nowhere
+but in the keyring, and goes to no other member server."""
 
 import os
 import pathlib
@@ -26,6 +28,53 @@ def readable(node):
     return texts
 
 
+class Heard:
+    """Every event a screen reader would hear, with its source's role and
+    place, kept as plain values: the source may be gone when it is read."""
+
+    KINDS = ("object:text-changed", "object:text-caret-moved", "object:property-change", "object:state-changed",
+             "object:text-selection-changed", "focus:")
+
+    def __init__(self):
+        self.events = []
+        self.listener = Atspi.EventListener.new(self.hear)
+        for kind in self.KINDS:
+            self.listener.register(kind)
+
+    def hear(self, event):
+        try:
+            source = event.source
+            parent = source.get_parent()
+            index = source.get_index_in_parent()
+            listed = parent is not None and index >= 0 and parent.get_child_at_index(index) == source
+            self.events.append(dict(type=event.type, role=source.get_role(), index=index, listed=listed,
+                                    data=event.any_data if isinstance(event.any_data, str) else ""))
+        except GLib.Error:
+            self.events.append(dict(type=event.type, role=None, index=-1, listed=False, data=""))
+
+    def settle(self, seconds=2):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            GLib.MainContext.default().iteration(False)
+            time.sleep(0.01)
+
+    def check_secret(self, secret):
+        carried = [e for e in self.events if secret in e["data"]]
+        assert not carried, f"an event carried the password: {carried}"
+        from_field = [e for e in self.events if e["role"] == Atspi.Role.PASSWORD_TEXT and e["data"]]
+        assert not from_field, f"the password field's events carried text: {from_field}"
+
+
+def check_nothing_readable(app, secret):
+    leaked = [t for node in walk(app) for t in readable(node) if secret in t]
+    assert not leaked, f"the password can be read from the accessibility tree: {leaked}"
+    for field in (n for n in walk(app) if n.get_role() == Atspi.Role.PASSWORD_TEXT):
+        text = field.get_text_iface()
+        assert text is None or (text.get_character_count() == 0 and text.get_text(0, -1) == ""), \
+            "a password field has text to read"
+        assert not field.get_description(), "a password field describes its content"
+
+
 def main(app_binary, publisher_binary, maker_binary, data, settings):
     work = tempfile.mkdtemp(prefix="corvane-login-")
     if not os.path.exists(os.path.join(data, "manifest.json")):
@@ -33,70 +82,88 @@ def main(app_binary, publisher_binary, maker_binary, data, settings):
         subprocess.run([maker_binary, "--demo", "--test", "--out", data], check=True, timeout=300)
     env = start_keyring(os.path.join(work, "home"))
     env.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    env_logged = dict(env, QT_LOGGING_RULES="corvane.*=true")
     log = os.path.join(work, "requests.log")
+    other_log = os.path.join(work, "other-requests.log")
     storage = os.path.join(work, "storage")
     output = os.path.join(work, "app-output.txt")
     publisher, feed, member = start_publisher(publisher_binary, data, settings, "--log", log)
     processes = [publisher]
+
+    def run_app(member_server):
+        with open(output, "a") as out:
+            process = start_app([app_binary, "--storage", storage, "--feed-server", feed, "--member-server",
+                                 member_server, "--quit-after", "90000"], env_logged, out)
+        processes.append(process)
+        return process, wait_for("the app on the accessibility bus", lambda: app_of(process.pid))
+
     try:
-        with open(output, "w") as out:
-            app_process = start_app([app_binary, "--storage", storage, "--feed-server", feed, "--member-server", member,
-                                     "--quit-after", "90000"], dict(env, QT_LOGGING_RULES="corvane.*=true"), out)
-        processes.append(app_process)
-        app = wait_for("the app on the accessibility bus", lambda: app_of(app_process.pid))
+        app_process, app = run_app(member)
         dialog = wait_for("the login dialog", lambda: find(app, Atspi.Role.DIALOG, "CORVANE Radio Login"))
         # Qt 6.4 hands a password text no name over AT-SPI; the placeholder is no secret anyway.
         field = wait_for("the password field", lambda: password_field(dialog))
         assert not [n for n in walk(dialog) if n.get_role() == Atspi.Role.TEXT and n.get_name() != "Your email address"], \
             "no plain text field stands for the password"
-
-        events = []
-        listener = Atspi.EventListener.new(lambda event: events.append(event))
-        for kind in ("object:text-changed", "object:text-caret-moved", "object:property-change"):
-            listener.register(kind)
-
         name_field = find(dialog, Atspi.Role.TEXT, "Your email address")
         assert name_field is not None, "the login name field"
+
+        heard = Heard()
         click(name_field)
         subprocess.run(["xdotool", "type", "--delay", "30", NAME], check=True)
-        click(field)
+        heard.settle(1)
+        # Tab, as a screen reader's user moves: the field that takes the keyboard
+        # is the password text its dialog lists, so a screen reader follows it there.
+        heard.events.clear()
+        subprocess.run(["xdotool", "key", "Tab"], check=True)
+        heard.settle(1)
+        focus = [e for e in heard.events if e["type"] == "focus:"]
+        assert focus, "Tab into the password field was silent"
+        assert focus[-1]["role"] == Atspi.Role.PASSWORD_TEXT, f"the focus went to {focus[-1]}"
+        assert focus[-1]["index"] != -1 and focus[-1]["listed"], f"the focused field is listed by no parent: {focus[-1]}"
         subprocess.run(["xdotool", "type", "--delay", "30", PASSWORD], check=True)
-        end = time.monotonic() + 3  # let the events of the typing arrive
-        while time.monotonic() < end:
-            GLib.MainContext.default().iteration(False)
-            time.sleep(0.01)
+        heard.settle(3)  # let the events of the typing arrive
 
-        leaked = [t for node in walk(app) for t in readable(node) if PASSWORD in t]
-        assert not leaked, f"the password can be read from the accessibility tree: {leaked}"
-        assert field.get_text_iface() is None or field.get_text_iface().get_text(0, -1) == ""
+        check_nothing_readable(app, PASSWORD)
         typed = name_field.get_text_iface().get_text(0, -1)
         assert typed == NAME, f"the typing reached the dialog: {typed!r}"
-        # Qt 6.4's text inputs report caret moves, not insertions; the password's
-        # reach its stand-in, so the listener hears the field being typed in.
-        assert [e for e in events if e.type == "object:text-caret-moved" and e.source.get_role() == Atspi.Role.PASSWORD_TEXT], \
-            "the listener heard the typing in the password field"
-        heard = "".join(e.any_data for e in events if isinstance(e.any_data, str))
-        assert PASSWORD[:6] not in heard, "an event carried the password"
+        heard.check_secret(PASSWORD)
 
         press(wait_for("LOGIN", lambda: find(dialog, Atspi.Role.PUSH_BUTTON, "LOGIN")))
         wait_for("the login panel to close", lambda: None if find(app, Atspi.Role.PANEL, "Member login") else True)
-        time.sleep(2)  # the keyring write
+        heard.settle(2)  # the keyring write, and the events of the dialog's closing
+        heard.check_secret(PASSWORD)
         stop(app_process)
 
         # A second start finds the member in the keyring and checks it instead of asking.
-        with open(output, "a") as out:
-            app_process = start_app([app_binary, "--storage", storage, "--feed-server", feed, "--member-server", member,
-                                     "--quit-after", "90000"], dict(env, QT_LOGGING_RULES="corvane.*=true"), out)
-        processes.append(app_process)
+        heard.events.clear()
+        app_process, app = run_app(member)
         wait_for("the start-up check", lambda: True if "/members/memberCheck 200" in pathlib.Path(log).read_text() else None)
-        app = wait_for("the app on the accessibility bus", lambda: app_of(app_process.pid))
-        time.sleep(2)
+        heard.settle(2)
         assert find(app, Atspi.Role.DIALOG, "CORVANE Radio Login") is None, "the stored member is not asked again"
+        # The login panel shows the stored password as dots, and nothing gives it away.
+        press(wait_for("the account button", lambda: find(app, Atspi.Role.PUSH_BUTTON, "Account")))
+        panel = wait_for("the login panel", lambda: find(app, Atspi.Role.PANEL, "Member login"))
+        wait_for("its password field", lambda: password_field(panel))
+        heard.settle(2)
+        check_nothing_readable(app, PASSWORD)
+        heard.check_secret(PASSWORD)
+        stop(app_process)
+
+        # A start against another member server sends it nothing of the stored
+        # member's and asks for a login there.
+        other, _, other_member = start_publisher(publisher_binary, data, settings, "--log", other_log)
+        processes.append(other)
+        app_process, app = run_app(other_member)
+        wait_for("the login dialog at the other server", lambda: find(app, Atspi.Role.DIALOG, "CORVANE Radio Login"))
+        heard.settle(2)
+        requests = pathlib.Path(other_log).read_text() if os.path.exists(other_log) else ""
+        assert "/members/" not in requests, f"the other member server was sent the stored login: {requests}"
         stop(app_process)
 
         secret = PASSWORD.encode()
-        assert secret not in pathlib.Path(log).read_bytes(), "the request log holds the password"
-        assert secret not in pathlib.Path(output).read_bytes(), "the app's output holds the password"
+        for path in (log, other_log, output):
+            if os.path.exists(path):
+                assert secret not in pathlib.Path(path).read_bytes(), f"{path} holds the password"
         for path in pathlib.Path(storage).rglob("*"):
             if path.is_file():
                 assert secret not in path.read_bytes(), f"{path} holds the password"
