@@ -22,11 +22,11 @@ CORVANE_Radio_a::CORVANE_Radio_a(Platform& platform, Config config, QObject* par
       m_sleep(platform.clock, *m_playerPanel, *this),
       m_appSettings(*m_datamanager, *m_settings, platform.device, *this)
 {
-    m_player = new SoundPlayer(SoundPlayer::Services{platform.clock, platform.audioSources, platform.audioOutput, platform.screen, platform.stretchers},
-                               *this, this);
-    m_playerNotices = std::make_unique<PlayerNotices>(
-        PlayerNotices::Watched{platform.clock, *m_player, platform.audioOutput, *m_shell->playerview()},
-        *m_playerPanel->stallNotice(), *m_playerPanel->soundNotice());
+    m_playerScreen = std::make_unique<PlayerScreen>(
+        PlayerScreen::Services{{platform.clock, platform.audioSources, platform.audioOutput, platform.stretchers}, platform.device},
+        PlayerScreen::Controls{*m_playerPanel, *m_shell->playerview(), *m_shell->throbber()},
+        PlayerScreen::Parts{m_chapters, m_speed, m_sleep}, *this);
+    m_player = &m_playerScreen->player();
     m_catalogue->bookmarkList()->setRoles(bookmarkListRoles());
     buildScreenTable();
     m_datamanager->addEventListener(Events::bookmarksRead, this, &CORVANE_Radio_a::enableDownloadedTab);

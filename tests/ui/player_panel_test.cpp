@@ -2,7 +2,6 @@
 #include "episodes/ChapterEntry.h"
 #include "player/SampleFilter.h"
 #include "storage/datamanager.h"
-#include "player/SoundChannel.h"
 #include "ui/support/MainWindowTest.h"
 
 #include <QBuffer>
@@ -46,7 +45,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return panel->y() == 0; }));
     }
 
-    [[nodiscard]] double positionSeconds() const { return radio.player()->soundChannel()->position() / 1000.0; }
+    [[nodiscard]] double positionSeconds() const { return radio.player()->position() / 1000.0; }
     [[nodiscard]] QPoint onSlider(double share) const
     {
         return slider->mapToScene(QPointF(slider->width() * share, slider->height() / 2)).toPoint();
@@ -212,7 +211,7 @@ TEST_F(SpeedButtonUiTest, TheSpeedButtonCyclesTheSpeedsOfThePlayingEpisode)
     radio.database().enablespeed = QStringLiteral("yes");
     radio.loadSettings();
     playToday();
-    ASSERT_NE(radio.player()->filter(), nullptr) << "the speed path plays";
+    ASSERT_NE(radio.player()->engine().filter(), nullptr) << "the speed path plays";
     QQuickItem* button = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         button = accessibleItem(QStringLiteral("Speed 1x"), QAccessible::Button);
@@ -221,7 +220,7 @@ TEST_F(SpeedButtonUiTest, TheSpeedButtonCyclesTheSpeedsOfThePlayingEpisode)
     for (const auto& [caption, tempo] : {std::pair{"Speed 1.5x", 1.5}, {"Speed 2x", 2.0}, {"Speed 1x", 1.0}}) {
         ASSERT_TRUE(ScreenReader::press(button));
         EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), QLatin1String(caption));
-        EXPECT_EQ(radio.player()->filter()->tempo(), tempo);
+        EXPECT_EQ(radio.player()->engine().filter()->tempo(), tempo);
     }
 }
 

@@ -161,7 +161,7 @@ TEST_F(PlayerScreenTest, WhenBroadcastEndsTheAppQuitsAndOfflineTheEndIsIgnored)
     app->state().isConnected = true;
     app->player()->dispatchEvent(QStringLiteral("playbackcompleted"));
     EXPECT_EQ(fakes.quitRequests, 1);
-    EXPECT_EQ(app->sleep().sleepMode(), QStringLiteral("Off"));
+    EXPECT_EQ(app->sleep().sleepMode(), SleepOption::Off);
 }
 
 TEST_F(PlayerScreenTest, TheSoftResetHidesThePanelButKeepsTheScreen)
@@ -245,17 +245,17 @@ TEST_F(PlayerScreenTest, TheSpeedButtonSpeedsUpTheEpisodeAndANewOneStartsAtNorma
     app->loadSettings();
     openToday();
     ASSERT_TRUE(app->playerPanel()->butt1()->enabled());
-    ASSERT_NE(app->player()->filter(), nullptr) << "the speed path plays";
+    ASSERT_NE(app->player()->engine().filter(), nullptr) << "the speed path plays";
     app->shiftSpeed();
     app->shiftSpeed();
     EXPECT_EQ(app->playerPanel()->butt1label()->text(), QStringLiteral("Speed 2x"));
-    EXPECT_EQ(app->player()->filter()->tempo(), 2);
+    EXPECT_EQ(app->player()->engine().filter()->tempo(), 2);
 
     app->player()->dispatchEvent(QStringLiteral("playbackcompleted"));
     EXPECT_EQ(app->playerPanel()->butt1label()->text(), QStringLiteral("Speed 1x"));
     openToday();
-    ASSERT_NE(app->player()->filter(), nullptr);
-    EXPECT_EQ(app->player()->filter()->tempo(), 1);
+    ASSERT_NE(app->player()->engine().filter(), nullptr);
+    EXPECT_EQ(app->player()->engine().filter()->tempo(), 1);
     app->shiftSpeed();
-    EXPECT_EQ(app->player()->filter()->tempo(), 1.5) << "the next tap selects 1.5x";
+    EXPECT_EQ(app->player()->engine().filter()->tempo(), 1.5) << "the next tap selects 1.5x";
 }
