@@ -60,12 +60,6 @@ const QStringList& SleepTimer::options()
     return all;
 }
 
-void SleepTimer::setCloseAppOnComplete(bool close)
-{
-    m_closeAppOnComplete = close;
-    showInForce();
-}
-
 QString SleepTimer::count() const
 {
     return m_countingOption ? m_sleepCounter->getCount() : QString();

@@ -44,11 +44,9 @@ public:
     [[nodiscard]] static const QStringList& options();
 
     [[nodiscard]] SleepOption sleepMode() const { return m_sleepMode; }
-    void setSleepMode(SleepOption mode) { m_sleepMode = mode; }
     // A reset of the panel shows "Off" again; a running countdown goes on.
     void resetMode() { m_sleepMode = SleepOption::Off; }
     [[nodiscard]] bool closeAppOnComplete() const { return m_closeAppOnComplete; }
-    void setCloseAppOnComplete(bool close);
     [[nodiscard]] const Countdowntimer* sleepCounter() const { return m_sleepCounter.get(); }
     // The remaining time of the running countdown, "" when none runs.
     [[nodiscard]] QString count() const;

@@ -58,6 +58,10 @@ TEST_F(PlayerPanelUiTest, DraggingTheSliderSeeksWhereItIsLetGo)
 {
     ASSERT_LT(positionSeconds(), 5);
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, onSlider(0.1));
+    const SliderControl& slide = *radio.player()->controls()->slide();
+    const double held = slide.value();
+    fakes.clock.advance(3000);
+    EXPECT_EQ(slide.value(), held) << "while the handle is held the ticks leave the slider alone";
     for (const double share : {0.2, 0.35, 0.5})
         QTest::mouseMove(window, onSlider(share));
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, onSlider(0.5));
@@ -75,6 +79,9 @@ TEST_F(PlayerPanelUiTest, TheArrowKeysSkipFifteenSeconds)
     EXPECT_NEAR(positionSeconds(), before + 15, 1.5);
     QTest::keyClick(window, Qt::Key_Left);
     EXPECT_NEAR(positionSeconds(), before, 1.5);
+    QTest::keyClick(window, Qt::Key_Left);
+    EXPECT_NEAR(positionSeconds(), 0, 0.01) << "no further back than the start";
+    EXPECT_TRUE(radio.player()->playing());
 }
 
 TEST_F(PlayerPanelUiTest, ChapterPicturesComeThroughTheFeedPictureLoaderOrFromTheProgramme)

@@ -164,14 +164,14 @@ TEST_F(SleepTimerTest, WhenBroadcastEndsStaysInForceOverAnOfflineEnd)
     choose("When broadcast ends");
     EXPECT_EQ(p().sleeplabel()->text(), QStringLiteral("Sleep: end"));
     app->state().isConnected = false;
-    app->player()->dispatchEvent(QStringLiteral("playbackcompleted"));
+    app->player()->setPosition(600'000); // the end
     EXPECT_EQ(fakes.quitRequests, 0);
     app->resetPlayer();
     app->state().isConnected = true;
     EXPECT_TRUE(app->sleep().closeAppOnComplete()) << "a reset leaves the option";
     EXPECT_EQ(p().sleeplabel()->text(), QStringLiteral("Sleep: end"));
     openToday();
-    app->player()->dispatchEvent(QStringLiteral("playbackcompleted"));
+    app->player()->setPosition(600'000); // the end
     EXPECT_EQ(fakes.quitRequests, 1) << "the next episode's end quits";
 }
 

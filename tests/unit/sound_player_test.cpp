@@ -9,6 +9,8 @@
 #include "player/SoundPlayerHost.h"
 #include "player/Timecode.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 // Readable failures for the texts of the controls.
@@ -366,6 +368,37 @@ TEST_F(SoundPlayerTest, TicksLeaveTheSliderAloneDuringADragAndTheDropSeeks)
     m_clock.advance(1000);
     EXPECT_EQ(m_player.elapse(), QStringLiteral("01:41"));
     EXPECT_EQ(slide->value(), 101);
+}
+
+TEST_F(SoundPlayerTest, TheKeysSeekFifteenSecondsWithinTheSlider)
+{
+    FakeAudioSource& source = playingStream(seconds(100.5));
+    source.complete(); // the slider runs to 101
+    m_clock.advance(3000);
+    m_player.seekBy(15);
+    EXPECT_NEAR(position(), 18'000, 2);
+    EXPECT_EQ(m_host.checkPlayerListCalls, 1);
+    m_player.seekBy(-60);
+    EXPECT_NEAR(position(), 0, 2) << "no further back than the start";
+    m_events.take();
+    m_player.seekBy(500);
+    EXPECT_EQ(m_player.controls()->slide()->value(), 101);
+    EXPECT_TRUE(m_events.take().contains(QStringLiteral("playbackcompleted"))) << "the slider's end is the episode's";
+}
+
+TEST_F(SoundPlayerTest, ThePlayButtonsCaptionNamesTheOneThatShows)
+{
+    QSignalSpy changes(&m_player, &SoundPlayer::transportTextChanged);
+    playingStream();
+    EXPECT_EQ(m_player.transportText(), QStringLiteral("PAUSE"));
+    m_player.playPause();
+    EXPECT_EQ(m_player.transportText(), QStringLiteral("RESUME"));
+    m_player.doStop();
+    EXPECT_EQ(m_player.transportText(), QStringLiteral("PLAY"));
+    m_player.playPause();
+    EXPECT_EQ(m_player.transportText(), QStringLiteral("PAUSE"));
+    EXPECT_TRUE(m_player.playing());
+    EXPECT_GE(changes.count(), 3) << "the view hears of every turn";
 }
 
 TEST_F(SoundPlayerTest, ANewLoadWhilePlayingPausesAndResetsTheControls)
