@@ -85,7 +85,6 @@ public:
     ~PlayerScreen() override;
 
     [[nodiscard]] SoundPlayer& player() { return m_player; }
-    [[nodiscard]] const SoundPlayer& player() const { return m_player; }
     [[nodiscard]] const PlayerPanelControls& panel() const { return m_panel; }
     [[nodiscard]] const PlayerSpeed& speed() const { return m_speed; }
     [[nodiscard]] const PodcastRecord& chosenPodcast() const { return m_host.chosenPodcast(); }
