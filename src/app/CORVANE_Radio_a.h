@@ -369,7 +369,6 @@ private:
     ShellState m_state;
     EpisodeState m_episodes;
     DownloadState m_downloads;
-    std::unique_ptr<PlayerScreen> m_playerScreen;
     // The player screen's sound player.
     SoundPlayer* m_player = nullptr;
     std::unique_ptr<datamanager> m_datamanager;
@@ -384,4 +383,6 @@ private:
     PlayerSpeed m_speed{*m_playerPanel->butt1label()};
     SleepTimer m_sleep;
     AppSettings m_appSettings;
+    // Made once the parts it uses are; it goes before them.
+    std::unique_ptr<PlayerScreen> m_playerScreen;
 };
