@@ -1,4 +1,3 @@
-#include "platform/doubles/FakeScreen.h"
 #include "platform/doubles/VirtualClock.h"
 #include "platform/doubles/VirtualSink.h"
 #include "platform/qt/FfmpegAudioSourceFactory.h"
@@ -98,11 +97,10 @@ void BM_Stream(benchmark::State& state, Episode episode)
         QTemporaryDir cache;
         FfmpegAudioSourceFactory sources(downloader, clock, cache.path(), cache.path());
         VirtualSink sink(clock);
-        FakeScreen screen;
         PanelHost host;
         SoundTouchStretcherFactory stretchers;
         reportGrowth(state, [&] {
-            SoundPlayer player({clock, sources, sink, screen, stretchers}, host);
+            SoundPlayer player({clock, sources, sink, stretchers}, host);
             player.addEventListener(QStringLiteral("playbackcompleted"), &host, &PanelHost::playbackcompleted);
             player.setIsLocal(false);
             player.load(publisher.audioUrl(QFileInfo(file).fileName()), QStringLiteral("00:00"));

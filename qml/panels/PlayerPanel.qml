@@ -119,7 +119,6 @@ Rectangle {
             }
 
             Slider {
-                id: seek
                 width: parent.width
                 visible: panel.c.slide.visible
                 enabled: panel.c.slide.enabled
@@ -131,20 +130,10 @@ Rectangle {
                 readonly property real minimumValue: panel.c.slide.minimum
                 readonly property real maximumValue: panel.c.slide.maximum
                 Accessible.name: qsTr("Position")
-                // The value goes to the logic before the drag ends: the end of the drag seeks to it.
-                onPressedChanged: {
-                    if (!pressed)
-                        panel.c.slide.value = value
-                    panel.c.slide.dragging = pressed
-                }
-                // A key is a short drag: the same value handed over and the same seek.
-                function seekBy(seconds) {
-                    panel.c.slide.value = Math.min(Math.max(from, value + seconds), to)
-                    panel.c.slide.dragging = true
-                    panel.c.slide.dragging = false
-                }
-                Keys.onLeftPressed: seek.seekBy(-15)
-                Keys.onRightPressed: seek.seekBy(15)
+                // Held, the ticks leave it to the user; let go, playback goes on from there.
+                onPressedChanged: pressed ? panel.player.startSeek() : panel.player.seekTo(value)
+                Keys.onLeftPressed: panel.player.seekBy(-15)
+                Keys.onRightPressed: panel.player.seekBy(15)
             }
 
             Item {
@@ -180,7 +169,7 @@ Rectangle {
                 // keyboard stays on it as one turns into the other.
                 AppButton {
                     id: transport
-                    text: panel.c.pauseBtn.visible ? qsTr("PAUSE") : panel.c.resumeBtn.visible ? qsTr("RESUME") : qsTr("PLAY")
+                    text: panel.player.transportText
                     visible: panel.c.playBtn.visible || panel.c.pauseBtn.visible || panel.c.resumeBtn.visible
                     onClicked: panel.player.playPause()
                 }

@@ -25,11 +25,11 @@ CORVANE_Radio_a::CORVANE_Radio_a(Platform& platform, Config config, QObject* par
       m_downloads(Downloads::Services{platform.clock, platform.device, platform.screen}, *m_datamanager, *m_downloadmanager,
                   Downloads::Controls{*m_shell, *m_today, *m_catalogue, *m_playerPanel}, *this)
 {
-    m_player = new SoundPlayer(SoundPlayer::Services{platform.clock, platform.audioSources, platform.audioOutput, platform.screen, platform.stretchers},
-                               *this, this);
-    m_playerNotices = std::make_unique<PlayerNotices>(
-        PlayerNotices::Watched{platform.clock, *m_player, platform.audioOutput, *m_shell->playerview()},
-        *m_playerPanel->stallNotice(), *m_playerPanel->soundNotice());
+    m_playerScreen = std::make_unique<PlayerScreen>(
+        PlayerScreen::Services{{platform.clock, platform.audioSources, platform.audioOutput, platform.stretchers}, platform.device},
+        PlayerScreen::Controls{*m_playerPanel, *m_shell->playerview(), *m_shell->throbber()},
+        PlayerScreen::Parts{m_chapters, m_speed, m_sleep}, *this);
+    m_player = &m_playerScreen->player();
     m_shell->but2()->setAction([this] { shiftSettings(); });
     m_splashTimer = m_platform.clock.createTimer(false, [this] { m_shell->splash()->hide(); });
     m_splashTimer->start(kSplashMs);

@@ -17,11 +17,10 @@
 #include "episodes/EpisodeLookup.h"
 #include "episodes/TodayProgramme.h"
 #include "player/PlayerChapters.h"
-#include "player/PlayerNotices.h"
+#include "player/PlayerScreen.h"
 #include "player/PlayerSpeed.h"
 #include "player/SleepTimer.h"
 #include "player/SoundPlayer.h"
-#include "player/SoundPlayerHost.h"
 #include "storage/AppSettings.h"
 #include "storage/Downloads.h"
 
@@ -40,7 +39,7 @@ struct BookmarkRow;
 // the application's own state; each subsystem is a class of its own folder
 // that sees the application through a small host interface, and the
 // operations named on the application forward to it.
-class CORVANE_Radio_a : public QObject, public SoundPlayerHost, public MemberAccountHost, public AppSettingsHost,
+class CORVANE_Radio_a : public QObject, public PlayerScreenHost, public MemberAccountHost, public AppSettingsHost,
                         public SleepTimerHost, public TodayProgrammeHost, public EpisodeLookupHost, public DownloadsHost,
                         public CatalogueListsHost
 {
@@ -92,6 +91,7 @@ public:
     [[nodiscard]] PlayerChapters& chapters() { return m_chapters; }
     [[nodiscard]] PlayerSpeed& speed() { return m_speed; }
     [[nodiscard]] SleepTimer& sleep() { return m_sleep; }
+    [[nodiscard]] PlayerScreen& playerScreen() { return *m_playerScreen; }
 
     // Start-up (app/startup.cpp). init runs once the window's contents are complete.
     void init();
@@ -117,10 +117,10 @@ public:
     Q_INVOKABLE void quit() override;
     // A horizontal swipe: 1 to the right, -1 to the left, 0 vertical.
     Q_INVOKABLE void onSwipe(int offset);
-    Q_INVOKABLE void goBackPlayer();
+    Q_INVOKABLE void goBackPlayer() { m_playerScreen->goBackPlayer(); }
     // The player panel's hide transition starts or ends.
-    Q_INVOKABLE void hidePlayer();
-    void closePlayerAfterLostConnection();
+    Q_INVOKABLE void hidePlayer() { m_playerScreen->hidePlayer(); }
+    void closePlayerAfterLostConnection() { m_playerScreen->closePlayerAfterLostConnection(); }
 
     // The support report (app/supportReport.cpp): a double tap on the logo.
     Q_INVOKABLE void showServiceString();
@@ -175,33 +175,30 @@ public:
     // The user edits the login panel's password field.
     Q_INVOKABLE void setLoginPassword(const QString& text) { m_login->password()->edit(text); }
 
-    // The player screen (player/playerScreen.cpp).
-    void onLoadReady();
-    void onLoadComplete();
+    // The player screen (player/PlayerScreen).
+    void onLoadReady() { m_playerScreen->onLoadReady(); }
+    void onLoadComplete() { m_playerScreen->onLoadComplete(); }
     // The sound of the opened episode cannot be loaded at all.
-    void onLoadError();
-    void onTimeRead();
-    void catchPlayComplete();
-    void doPlayComplete();
-    void requestPlayerDelete(const QString& guid);
-    void handlePlayerDelete();
-    void stopMusic() override;
-    void resetPlayer();
-    void resetPlayerSoft() override;
-    [[nodiscard]] static QString convertToHHMMSS(double seconds);
+    void onLoadError() { m_playerScreen->onLoadError(); }
+    void onTimeRead() { m_playerScreen->onTimeRead(); }
+    void catchPlayComplete() { m_playerScreen->catchPlayComplete(); }
+    void doPlayComplete() { m_playerScreen->doPlayComplete(); }
+    void requestPlayerDelete(const QString& guid) { m_playerScreen->requestPlayerDelete(guid); }
+    void handlePlayerDelete() { m_playerScreen->handlePlayerDelete(); }
+    void loadListeners() { m_playerScreen->loadListeners(); }
+    void stopMusic() override { m_playerScreen->stopMusic(); }
+    void resetPlayer() { m_playerScreen->resetPlayer(); }
+    void resetPlayerSoft() override { m_playerScreen->resetPlayerSoft(); }
+    [[nodiscard]] static QString convertToHHMMSS(double seconds) { return PlayerScreen::convertToHHMMSS(seconds); }
     // The speed button: the next speed the device allows, heard once the frames handed out have played.
-    Q_INVOKABLE void shiftSpeed()
-    {
-        m_speed.shiftSpeed(m_state.speedRating);
-        m_player->updateFilter(m_speed.pitchShiftFactor());
-    }
+    Q_INVOKABLE void shiftSpeed() { m_playerScreen->shiftSpeed(); }
     Q_INVOKABLE void shiftChapterView() { m_chapters.shiftChapterView(); }
     void setPlayerListChange(const QString& start) { m_chapters.setPlayerListChange(*m_player, start); }
     // The jump button of a chapter row; index is the row's place in mdGrid2.
     Q_INVOKABLE void playChapter(int index) { m_chapters.jumpToRow(*m_player, index); }
     Q_INVOKABLE void shiftSleepView() { m_sleep.shiftSleepView(); }
-    // The stall notice's retry (player/stalledStream.cpp).
-    Q_INVOKABLE void retryStream();
+    // The stall notice's retry.
+    Q_INVOKABLE void retryStream() { m_playerScreen->retryStream(); }
 
     // The sleep timer (player/SleepTimer.cpp).
     // An option button of the sleep view, by its place in the view.
@@ -222,6 +219,7 @@ public:
     void requestLocalPlay(const BookmarkRow& row) { m_lookup.requestLocalPlay(row); }
     void loadGUID() { m_lookup.loadGUID(); }
     void guidHandler(const XmlNode& answer) { m_lookup.guidHandler(answer); }
+    // Opens chosenPodcast in the player (app/playerInit.cpp).
     void playerInit();
 
     // Downloads and the downloaded list (storage/Downloads.h).
@@ -262,14 +260,18 @@ public:
     Q_INVOKABLE void chooseDaily() { m_appSettings.chooseRefreshRate(false); }
     Q_INVOKABLE void chooseWeekly() { m_appSettings.chooseRefreshRate(true); }
 
-    // What the sound player uses of the application (player/host.cpp).
-    [[nodiscard]] const ToggleControl& spToggle() const override;
-    [[nodiscard]] const Control& playerview() const override;
-    [[nodiscard]] Control& barMenu() override;
-    void loadListeners() override;
-    void checkPlayerList() override { m_chapters.checkPlayerList(*m_player); }
-    [[nodiscard]] const QList<ChapterEntry>& chapterArray() const override { return m_chapters.chapterArray(); }
-    void selectChapterRow(int row) override { m_playerPanel->mdGrid2()->setSelectedIndex(row); }
+    // What the player screen uses of the application (app/playerScreenHost.cpp).
+    [[nodiscard]] bool speedEnabled() const override;
+    [[nodiscard]] SpeedRating speedRating() const override;
+    [[nodiscard]] const PodcastRecord& chosenPodcast() const override { return episodes().chosenPodcast; }
+    void returnToScreens(bool wasPlaying) override;
+    void playCompleteAfterDownload() override;
+    void readBookmarks() override;
+    [[nodiscard]] bool deletesPlayed() const override;
+    [[nodiscard]] bool deletePlayedDownload(const QString& guid) override;
+    void refreshTodayDownload() override;
+    void endDamagedPlay() override;
+    void deleteDamagedDownload(const QString& guid) override;
 
     // What the member account uses of the application (app/accountHost.cpp).
     [[nodiscard]] Control& loginview() override;
@@ -288,8 +290,8 @@ public:
     [[nodiscard]] BarControl& speedlabel() override;
     void setSimpleplayer(bool simple) override;
 
-    // What the sleep timer uses of the application (player/playerScreen.cpp).
-    void endCutShortEpisode() override;
+    // What the sleep timer uses of the application.
+    void endCutShortEpisode() override { m_playerScreen->endCutShortEpisode(); }
     [[nodiscard]] bool downloadRunning() const override { return downloads().isDownloading(); }
 
     // What the downloads use of the application (app/downloadsHost.cpp); mode(),
@@ -347,11 +349,6 @@ Q_SIGNALS:
     void focusPasswordRequested();
 
 private:
-    // Steps of the player close sequences (app/navigation.cpp).
-    void hidePlayerOverlaysAndControls();
-    void stopAndHidePlayer();
-    // resetPlayer's steps before loadData; without stopping the sound for the soft reset.
-    void resetPanel(bool stopSound);
     // The reconnect's steps (app/connectivity.cpp).
     void showLastFeedTab();
     // The offline fallback: the downloaded list, read afresh.
@@ -368,8 +365,8 @@ private:
     void endBusy();
     [[nodiscard]] QString copyrightLine() const;
     [[nodiscard]] struct SupportFacts supportFacts() const;
-    // doPlayComplete's steps; an episode cut short keeps its download.
-    void endEpisode(bool mayDeletePlayed);
+    // The database has deleted a played download's bookmark.
+    void onPlayedDownloadDeleted();
 
     // Downloads (storage/Downloads.h).
     void setTodayControlByFile() { m_downloads.setTodayControlByFile(); }
@@ -390,8 +387,8 @@ private:
     FontSizes* m_fonts = new FontSizes(this);
     LoginControls* m_login = new LoginControls(this);
     ShellState m_state;
+    // The player screen's sound player.
     SoundPlayer* m_player = nullptr;
-    std::unique_ptr<PlayerNotices> m_playerNotices;
     std::unique_ptr<datamanager> m_datamanager;
     std::unique_ptr<downloadmanager> m_downloadmanager;
     std::unique_ptr<Timer> m_splashTimer;
@@ -406,4 +403,6 @@ private:
     EpisodeLookup m_lookup;
     TodayProgramme m_todayProgramme;
     Downloads m_downloads;
+    // Made once the parts it uses are; it goes before them.
+    std::unique_ptr<PlayerScreen> m_playerScreen;
 };

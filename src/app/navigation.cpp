@@ -45,63 +45,12 @@ bool CORVANE_Radio_a::switchTab(const QString& mode, TabButton* tab, bool feedTa
     return true;
 }
 
-void CORVANE_Radio_a::hidePlayerOverlaysAndControls()
-{
-    m_playerPanel->sleepview()->hide();
-    m_playerPanel->chapterview()->hide();
-    SoundPlayerControls& c = *m_player->controls();
-    c.bar()->setFraction(0);
-    c.bar()->hide();
-    c.slide()->setEnabled(false);
-    c.slide()->hide();
-    c.slide()->setValue(0);
-    c.playerline()->hide();
-    c.stat()->show();
-    c.stat()->setText(QString());
-    c.outerbar()->hide();
-    for (Control* jump : c.jumpButtons())
-        jump->hide();
-}
-
-void CORVANE_Radio_a::stopAndHidePlayer()
-{
-    stopMusic();
-    m_playerPanel->butt1()->setEnabled(false);
-    m_playerPanel->butt2()->setEnabled(false);
-    m_playerPanel->mdGrid2()->setSelectedIndex(-1);
-    m_playerPanel->slide()->hide();
-    m_shell->playerview()->hide();
-}
-
-void CORVANE_Radio_a::goBackPlayer()
-{
-    if (downloads().isDownloading())
-        return;
-    stopMusic();
-    hidePlayerOverlaysAndControls();
-    stopAndHidePlayer();
-    m_player->controls()->bar()->setFraction(0);
-    m_player->controls()->bar()->hide();
-    loadData(false);
-}
-
-void CORVANE_Radio_a::closePlayerAfterLostConnection()
-{
-    hidePlayerOverlaysAndControls();
-    stopAndHidePlayer();
-    loadData(true);
-}
-
 bool CORVANE_Radio_a::onKeyDown(int key)
 {
-    if (m_shell->playerview()->visible()) {
+    if (m_playerScreen->shown()) {
         if (key != Back)
             return false;
-        if (!downloads().isDownloading()) {
-            hidePlayerOverlaysAndControls();
-            stopAndHidePlayer();
-            loadData(false);
-        }
+        m_playerScreen->onBackKey();
         return true;
     }
     if (m_shell->loginview()->visible()) {
@@ -128,30 +77,13 @@ bool CORVANE_Radio_a::onKeyDown(int key)
 
 void CORVANE_Radio_a::onSwipe(int offset)
 {
-    if (m_shell->playerview()->visible()) {
-        if (offset < 0) {
-            stopMusic();
-        } else if (offset > 0 && !downloads().isDownloading()) {
-            // loadData runs while the panel is still shown.
-            m_player->pause();
-            m_player->controls()->bar()->setFraction(0);
-            m_player->controls()->bar()->hide();
-            hidePlayerOverlaysAndControls();
-            loadData(false);
-            stopAndHidePlayer();
-        }
+    if (m_playerScreen->shown()) {
+        m_playerScreen->onSwipe(offset);
         return;
     }
     if (m_shell->loginview()->visible() && offset > 0)
         goBack();
 }
-
-void CORVANE_Radio_a::hidePlayer()
-{
-    m_player->pause();
-    m_playerPanel->barMenu()->hide();
-}
-
 
 void CORVANE_Radio_a::quit()
 {

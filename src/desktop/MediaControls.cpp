@@ -1,11 +1,13 @@
 #include "desktop/MediaControls.h"
 
-#include "app/CORVANE_Radio_a.h"
+#include "controls/PlayerPanelControls.h"
 #include "controls/ShownText.h"
+#include "episodes/PodcastRecord.h"
 #include "episodes/TextRules.h"
 #include "events/EventNames.h"
 #include "platform/Clock.h"
-#include "platform/Platform.h"
+#include "player/PlayerScreen.h"
+#include "player/PlayerSpeed.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,14 +19,14 @@ const QList<QString> kPlayerEvents{Events::loadready, Events::loadcomplete, Even
 
 } // namespace
 
-MediaControls::MediaControls(CORVANE_Radio_a& app, QObject* parent) : QObject(parent), m_app(app)
+MediaControls::MediaControls(Target target, QObject* parent) : QObject(parent), m_target(std::move(target)), m_screen(m_target.screen)
 {
     for (const QString& event : kPlayerEvents)
-        m_app.player()->addEventListener(event, this, &MediaControls::onPlayerEvent);
+        m_screen.player().addEventListener(event, this, &MediaControls::onPlayerEvent);
 
-    const SoundPlayerControls& c = *m_app.player()->controls();
-    const PlayerPanelControls& p = *m_app.playerPanel();
-    for (const Control* control : {static_cast<const Control*>(m_app.shell()->playerview()), static_cast<const Control*>(c.playBtn()),
+    const SoundPlayerControls& c = *m_screen.player().controls();
+    const PlayerPanelControls& p = m_screen.panel();
+    for (const Control* control : {&m_screen.playerview(), static_cast<const Control*>(c.playBtn()),
                                    static_cast<const Control*>(c.pauseBtn()), static_cast<const Control*>(c.resumeBtn()),
                                    static_cast<const Control*>(c.chapteraheadbut()), static_cast<const Control*>(c.chapterbackbut()),
                                    static_cast<const Control*>(c.slide()), static_cast<const Control*>(p.speedlabel()),
@@ -41,7 +43,7 @@ MediaControls::MediaControls(CORVANE_Radio_a& app, QObject* parent) : QObject(pa
 MediaControls::~MediaControls()
 {
     for (const QString& event : kPlayerEvents)
-        m_app.player()->removeEventListener(event, this, &MediaControls::onPlayerEvent);
+        m_screen.player().removeEventListener(event, this, &MediaControls::onPlayerEvent);
 }
 
 void MediaControls::onPlayerEvent()
@@ -51,23 +53,23 @@ void MediaControls::onPlayerEvent()
 
 bool MediaControls::panelShown() const
 {
-    return m_app.shell()->playerview()->visible();
+    return m_screen.shown();
 }
 
 MediaControls::Status MediaControls::status() const
 {
     if (!panelShown())
         return Status::Stopped;
-    return m_app.player()->playing() ? Status::Playing : Status::Paused;
+    return m_screen.player().playing() ? Status::Playing : Status::Paused;
 }
 
 std::optional<MediaControls::Track> MediaControls::track() const
 {
     if (!panelShown())
         return std::nullopt;
-    const PodcastRecord& record = m_app.episodes().chosenPodcast;
-    Track track{record.myguid(), shownText(restore_forbidden2(record.mytitle())), m_app.playerPanel()->tit()->shownText(),
-                m_app.playerPanel()->imageDisplay1()->source(), std::nullopt};
+    const PodcastRecord& record = m_screen.chosenPodcast();
+    Track track{record.myguid(), shownText(restore_forbidden2(record.mytitle())), m_screen.panel().tit()->shownText(),
+                m_screen.panel().imageDisplay1()->source(), std::nullopt};
     bool isNumber = false;
     const double seconds = record.myduration().toDouble(&isNumber);
     if (isNumber && seconds > 0)
@@ -77,17 +79,17 @@ std::optional<MediaControls::Track> MediaControls::track() const
 
 double MediaControls::positionMs() const
 {
-    return m_app.player()->position();
+    return m_screen.player().position();
 }
 
 double MediaControls::rate() const
 {
-    return m_app.speed().pitchShiftFactor();
+    return m_screen.speed().pitchShiftFactor();
 }
 
 QList<double> MediaControls::rates() const
 {
-    if (!m_app.playerPanel()->speedlabel()->visible())
+    if (!m_screen.panel().speedlabel()->visible())
         return {1.0};
     // The speed button's own steps, taken on a scratch button so that the
     // device's table lives in one place.
@@ -95,7 +97,7 @@ QList<double> MediaControls::rates() const
     PlayerSpeed probe(caption);
     QList<double> reached{probe.pitchShiftFactor()};
     for (;;) {
-        probe.shiftSpeed(m_app.state().speedRating);
+        probe.shiftSpeed(m_screen.speedRating());
         if (reached.contains(probe.pitchShiftFactor()))
             break;
         reached << probe.pitchShiftFactor();
@@ -109,7 +111,7 @@ QList<double> MediaControls::rates() const
 // cannot play while it plays, even for reading its metadata.
 bool MediaControls::canPlay() const
 {
-    const SoundPlayerControls& c = *m_app.player()->controls();
+    const SoundPlayerControls& c = *m_screen.player().controls();
     return panelShown() && (c.playBtn()->visible() || c.resumeBtn()->visible() || c.pauseBtn()->visible());
 }
 
@@ -120,23 +122,23 @@ bool MediaControls::canPause() const
 
 bool MediaControls::canGoNext() const
 {
-    return panelShown() && m_app.player()->controls()->chapteraheadbut()->visible();
+    return panelShown() && m_screen.player().controls()->chapteraheadbut()->visible();
 }
 
 bool MediaControls::canGoPrevious() const
 {
-    return panelShown() && m_app.player()->controls()->chapterbackbut()->visible();
+    return panelShown() && m_screen.player().controls()->chapterbackbut()->visible();
 }
 
 bool MediaControls::canSeek() const
 {
-    const SliderControl& slide = *m_app.player()->controls()->slide();
+    const SliderControl& slide = *m_screen.player().controls()->slide();
     return panelShown() && slide.visible() && slide.enabled();
 }
 
 bool MediaControls::canSetRate() const
 {
-    const PlayerPanelControls& p = *m_app.playerPanel();
+    const PlayerPanelControls& p = m_screen.panel();
     return panelShown() && p.barMenu()->visible() && p.speedlabel()->visible() && p.butt1()->enabled();
 }
 
@@ -144,7 +146,7 @@ bool MediaControls::playPause()
 {
     if (!canPlay())
         return false;
-    m_app.player()->playPause();
+    m_screen.player().playPause();
     return true;
 }
 
@@ -152,7 +154,7 @@ bool MediaControls::play()
 {
     if (!panelShown())
         return false;
-    SoundPlayer& player = *m_app.player();
+    SoundPlayer& player = m_screen.player();
     if (player.controls()->resumeBtn()->visible())
         player.onResumeBtn();
     else if (player.controls()->playBtn()->visible())
@@ -164,9 +166,9 @@ bool MediaControls::play()
 
 bool MediaControls::pause()
 {
-    if (!panelShown() || !m_app.player()->controls()->pauseBtn()->visible())
+    if (!panelShown() || !m_screen.player().controls()->pauseBtn()->visible())
         return false;
-    m_app.player()->onPauseBtn();
+    m_screen.player().onPauseBtn();
     return true;
 }
 
@@ -174,7 +176,7 @@ bool MediaControls::stop()
 {
     if (!panelShown())
         return false;
-    m_app.goBackPlayer();
+    m_screen.goBackPlayer();
     return !panelShown();
 }
 
@@ -182,7 +184,7 @@ bool MediaControls::next()
 {
     if (!canGoNext())
         return false;
-    m_app.player()->doChapNext();
+    m_screen.player().doChapNext();
     return true;
 }
 
@@ -190,7 +192,7 @@ bool MediaControls::previous()
 {
     if (!canGoPrevious())
         return false;
-    m_app.player()->doChapPrev();
+    m_screen.player().doChapPrev();
     return true;
 }
 
@@ -198,19 +200,18 @@ bool MediaControls::seekBy(double offsetMs)
 {
     if (!canSeek())
         return false;
-    const SliderControl& slide = *m_app.player()->controls()->slide();
+    const SliderControl& slide = *m_screen.player().controls()->slide();
     const double target = std::clamp(positionMs() + offsetMs, slide.minimum() * 1000.0, slide.maximum() * 1000.0);
     return seekTo(target);
 }
 
 bool MediaControls::seekTo(double positionMs)
 {
-    SliderControl& slide = *m_app.player()->controls()->slide();
+    const SliderControl& slide = *m_screen.player().controls()->slide();
     if (!canSeek() || positionMs < slide.minimum() * 1000.0 || positionMs > slide.maximum() * 1000.0)
         return false;
     // As a drag of the slider that ends here.
-    slide.setValue(positionMs / 1000.0);
-    m_app.player()->checkPlayhead();
+    m_screen.player().seekTo(positionMs / 1000.0);
     return true;
 }
 
@@ -218,19 +219,19 @@ bool MediaControls::setRate(double rate)
 {
     if (!canSetRate() || !rates().contains(rate))
         return false;
-    for (qsizetype presses = rates().size(); presses > 0 && m_app.speed().pitchShiftFactor() != rate; --presses)
-        m_app.shiftSpeed();
-    return m_app.speed().pitchShiftFactor() == rate;
+    for (qsizetype presses = rates().size(); presses > 0 && m_screen.speed().pitchShiftFactor() != rate; --presses)
+        m_screen.shiftSpeed();
+    return m_screen.speed().pitchShiftFactor() == rate;
 }
 
 void MediaControls::quit()
 {
-    m_app.quit();
+    m_target.quit();
 }
 
 std::optional<double> MediaControls::takeJump()
 {
-    const Mark now{positionMs(), m_app.platform().clock.currentMSecsSinceEpoch(), status() == Status::Playing, rate()};
+    const Mark now{positionMs(), m_target.clock.currentMSecsSinceEpoch(), status() == Status::Playing, rate()};
     const std::optional<Mark> last = std::exchange(m_lastMark, now);
     if (!last)
         return std::nullopt;

@@ -4,9 +4,11 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
-class CORVANE_Radio_a;
+class Clock;
+class PlayerScreen;
 
 // The player as the desktop's media controls see it. Every operation is the
 // one of the panel's own control and is refused (false) when that control
@@ -31,7 +33,16 @@ public:
         bool operator==(const Track&) const = default;
     };
 
-    explicit MediaControls(CORVANE_Radio_a& app, QObject* parent = nullptr);
+    // What the media controls act on: the player screen, the clock that
+    // times the position's jumps, and the app's quit.
+    struct Target
+    {
+        PlayerScreen& screen;
+        const Clock& clock;
+        std::function<void()> quit;
+    };
+
+    explicit MediaControls(Target target, QObject* parent = nullptr);
     ~MediaControls() override;
 
     [[nodiscard]] Status status() const;
@@ -83,7 +94,8 @@ private:
     // Jumps farther than this from where playing would have taken the position count as seeks.
     static constexpr double kJumpToleranceMs = 1500;
 
-    CORVANE_Radio_a& m_app;
+    Target m_target;
+    PlayerScreen& m_screen;
     struct Mark
     {
         double positionMs;

@@ -18,9 +18,9 @@ const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player")
 
 } // namespace
 
-MprisService::MprisService(CORVANE_Radio_a& app, QDBusConnection bus, QString artDirectory, std::function<void()> raise,
+MprisService::MprisService(MediaControls::Target target, QDBusConnection bus, QString artDirectory, std::function<void()> raise,
                            QObject* parent)
-    : QObject(parent), m_bus(std::move(bus)), m_controls(app), m_art(std::move(artDirectory))
+    : QObject(parent), m_bus(std::move(bus)), m_controls(std::move(target)), m_art(std::move(artDirectory))
 {
     new MprisRoot(this, m_controls, std::move(raise));
     m_player = new MprisPlayer(this, m_controls, m_art);

@@ -10,7 +10,6 @@
 
 #include <functional>
 
-class CORVANE_Radio_a;
 class MprisPlayer;
 
 // The player on the session bus as an MPRIS 2 media player, so that media
@@ -26,7 +25,7 @@ public:
     static constexpr const char* kServiceName = "org.mpris.MediaPlayer2.corvane_radio";
 
     // `raise` shows the window; `artDirectory` receives the pictures handed to the desktop.
-    MprisService(CORVANE_Radio_a& app, QDBusConnection bus, QString artDirectory, std::function<void()> raise,
+    MprisService(MediaControls::Target target, QDBusConnection bus, QString artDirectory, std::function<void()> raise,
                  QObject* parent = nullptr);
     ~MprisService() override;
 

@@ -45,22 +45,27 @@ std::optional<int> PlayerChapters::currentChapter(double sliderValue) const
     return current;
 }
 
-void PlayerChapters::follow(SoundPlayer& player)
+void PlayerChapters::follow(double sliderValue)
 {
-    const std::optional<int> current = currentChapter(player.controls()->slide()->value());
+    const std::optional<int> current = currentChapter(sliderValue);
     if (!current)
         return;
     m_count = *current;
-    player.setCount(m_count);
     // While the chapter view is open the list's selection stays where the listener left it.
     if (!m_panel.chapterview()->visible())
         m_panel.mdGrid2()->setSelectedIndex(m_count);
 }
 
-void PlayerChapters::checkPlayerList(SoundPlayer& player)
+void PlayerChapters::checkPlayerList(double sliderValue)
 {
     if (!m_panel.chapterview()->visible())
-        follow(player);
+        follow(sliderValue);
+}
+
+void PlayerChapters::chooseChapter(int index)
+{
+    m_count = index;
+    m_panel.mdGrid2()->setSelectedIndex(index);
 }
 
 void PlayerChapters::shiftChapterView()
@@ -84,9 +89,7 @@ void PlayerChapters::setPlayerListChange(SoundPlayer& player, const QString& sta
     if (!seconds)
         return;
     m_count = m_panel.mdGrid2()->selectedIndex();
-    player.setCount(m_count);
     // Whole seconds, the fraction cut.
-    player.setPosition(std::trunc(*seconds) * 1000.0);
-    player.controls()->showOnly(player.controls()->pauseBtn());
+    player.jumpTo(std::trunc(*seconds) * 1000.0);
     shiftChapterView();
 }

@@ -11,7 +11,8 @@ class PlayerPanelControls;
 class SoundPlayer;
 
 // The chapters of the open episode and the chapter view that lists them:
-// which chapter plays, the jumps between chapters, the rows of mdGrid2.
+// which chapter plays (the one count the chapter buttons and the list
+// share), the jumps between chapters, the rows of mdGrid2.
 class PlayerChapters
 {
 public:
@@ -26,11 +27,12 @@ public:
 
     // The chapter the slider's value (whole seconds) falls in; none while no start lies before it.
     [[nodiscard]] std::optional<int> currentChapter(double sliderValue) const;
-    // On every tick of a playing episode: both counts follow the current
-    // chapter, and the list's selection too while the chapter view is closed.
-    void follow(SoundPlayer& player);
+    // On every tick of a playing episode, from the slider's value: the count
+    // follows the current chapter, and the list's selection too while the
+    // chapter view is closed.
+    void follow(double sliderValue);
     // After a seek or a skip, while the chapter view is closed: the same.
-    void checkPlayerList(SoundPlayer& player);
+    void checkPlayerList(double sliderValue);
     // Opens or closes the chapter view (closing the sleep view).
     void shiftChapterView();
     // A chapter row's jump: plays from the start of the selected row's chapter
@@ -39,8 +41,12 @@ public:
     // The row's index as the jump chooses it, then its jump.
     void jumpToRow(SoundPlayer& player, int row);
 
-    // The current chapter, as the application counts it.
+    // The current chapter.
     [[nodiscard]] int count() const { return m_count; }
+    // A chapter button chose the chapter: it is the current one and its row is selected.
+    void chooseChapter(int index);
+    // Every episode starts at its first chapter.
+    void resetCount() { m_count = 0; }
 
 private:
     PlayerPanelControls& m_panel;

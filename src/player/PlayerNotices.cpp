@@ -2,7 +2,6 @@
 
 #include "controls/NoticeControl.h"
 #include "platform/AudioOutput.h"
-#include "platform/AudioSource.h"
 #include "platform/Clock.h"
 #include "player/SoundPlayer.h"
 
@@ -28,12 +27,12 @@ void PlayerNotices::poll()
 void PlayerNotices::watchStall()
 {
     const SoundPlayer& player = m_watched.player;
-    const AudioSource* source = player.sound();
-    const bool loading = m_watched.playerview.visible() && !player.isLocal() && player.isBuffering() && source
-                      && source->loadState() != AudioLoadState::Complete && source->loadState() != AudioLoadState::Closed;
-    const qint64 bytes = source ? source->bytesLoaded() : -1;
-    if (!loading || source != m_source || bytes != m_bytes) {
-        m_source = loading ? source : nullptr;
+    const std::optional<LoadStatus> status = player.engine().loadStatus();
+    const bool loading = m_watched.playerview.visible() && !player.isLocal() && player.isBuffering() && status
+                      && status->state != AudioLoadState::Complete && status->state != AudioLoadState::Closed;
+    const qint64 bytes = status ? status->bytesLoaded : -1;
+    if (!loading || status->load != m_load || bytes != m_bytes) {
+        m_load = loading ? status->load : 0;
         m_bytes = bytes;
         m_quietMs = 0;
         m_stall.hide();

@@ -5,7 +5,6 @@
 #include <memory>
 
 class AudioOutput;
-class AudioSource;
 class Clock;
 class Control;
 class NoticeControl;
@@ -41,7 +40,8 @@ private:
     NoticeControl& m_stall;
     NoticeControl& m_sound;
     std::unique_ptr<Timer> m_timer;
-    const AudioSource* m_source = nullptr;
+    // The load watched, by its number; 0 while none is.
+    quint64 m_load = 0;
     qint64 m_bytes = -1;
     int m_quietMs = 0;
 };

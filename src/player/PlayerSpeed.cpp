@@ -8,16 +8,16 @@ namespace {
 
 struct SpeedStep
 {
-    const char* rating; // empty: any other rating
+    SpeedRating rating; // Unrated: any rating but High and Medium
     double from;
     double to;
     const char* caption;
 };
 
 constexpr std::array kSpeedSteps{
-    SpeedStep{"high", 1, 1.5, "Speed 1.5x"},   SpeedStep{"high", 1.5, 2, "Speed 2x"},
-    SpeedStep{"high", 2, 1, "Speed 1x"},       SpeedStep{"medium", 1, 1.5, "Speed 1.5x"},
-    SpeedStep{"medium", 1.5, 1, "Speed 1x"},   SpeedStep{"", 1, 1, "Speed 1x"},
+    SpeedStep{SpeedRating::High, 1, 1.5, "Speed 1.5x"},   SpeedStep{SpeedRating::High, 1.5, 2, "Speed 2x"},
+    SpeedStep{SpeedRating::High, 2, 1, "Speed 1x"},       SpeedStep{SpeedRating::Medium, 1, 1.5, "Speed 1.5x"},
+    SpeedStep{SpeedRating::Medium, 1.5, 1, "Speed 1x"},   SpeedStep{SpeedRating::Unrated, 1, 1, "Speed 1x"},
 };
 
 } // namespace
@@ -33,12 +33,11 @@ void PlayerSpeed::resetSpeed()
     m_pitchShiftFactor = 1;
 }
 
-void PlayerSpeed::shiftSpeed(const QString& speedRating)
+void PlayerSpeed::shiftSpeed(SpeedRating rating)
 {
-    const bool known = speedRating == QLatin1String("high") || speedRating == QLatin1String("medium");
+    const SpeedRating row = rating == SpeedRating::High || rating == SpeedRating::Medium ? rating : SpeedRating::Unrated;
     for (const SpeedStep& step : kSpeedSteps) {
-        const bool ratingMatches = known ? speedRating == QLatin1String(step.rating) : *step.rating == '\0';
-        if (ratingMatches && step.from == m_pitchShiftFactor) {
+        if (step.rating == row && step.from == m_pitchShiftFactor) {
             m_pitchShiftFactor = step.to;
             m_butt1label.setText(QString::fromLatin1(step.caption));
             return;

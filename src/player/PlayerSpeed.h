@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "player/SpeedRating.h"
 
 class Label;
 
@@ -14,8 +14,8 @@ public:
     // Back to 1x, as every new episode and every stop start.
     void resetSpeed();
     // The speed button: the next speed a device of this rating allows
-    // ("high": 1, 1.5, 2; "medium": 1, 1.5; any other: 1).
-    void shiftSpeed(const QString& speedRating);
+    // (High: 1, 1.5, 2; Medium: 1, 1.5; any other: 1).
+    void shiftSpeed(SpeedRating rating);
 
 private:
     Label& m_butt1label;

@@ -10,15 +10,25 @@
 
 namespace {
 
-const QString kOff = QStringLiteral("Off");
-const QString kWhenBroadcastEnds = QStringLiteral("When broadcast ends");
-
 // The minutes of a countdown option, 0 for the others.
-int minutesOf(const QString& option)
+int minutesOf(SleepOption option)
 {
-    if (option == kOff || option == kWhenBroadcastEnds)
-        return 0;
-    return option.section(u' ', 0, 0).toInt();
+    switch (option) {
+    case SleepOption::Minutes5:
+        return 5;
+    case SleepOption::Minutes10:
+        return 10;
+    case SleepOption::Minutes15:
+        return 15;
+    case SleepOption::Minutes20:
+        return 20;
+    case SleepOption::Minutes25:
+        return 25;
+    case SleepOption::Off:
+    case SleepOption::WhenBroadcastEnds:
+        break;
+    }
+    return 0;
 }
 
 } // namespace
@@ -39,32 +49,27 @@ SleepTimer::~SleepTimer() = default;
 
 const QStringList& SleepTimer::options()
 {
-    static const QStringList all{kOff,
+    // In the order of SleepOption.
+    static const QStringList all{QStringLiteral("Off"),
                                  QStringLiteral("5 Minutes"),
                                  QStringLiteral("10 Minutes"),
                                  QStringLiteral("15 Minutes"),
                                  QStringLiteral("20 Minutes"),
                                  QStringLiteral("25 Minutes"),
-                                 kWhenBroadcastEnds};
+                                 QStringLiteral("When broadcast ends")};
     return all;
-}
-
-void SleepTimer::setCloseAppOnComplete(bool close)
-{
-    m_closeAppOnComplete = close;
-    showInForce();
 }
 
 QString SleepTimer::count() const
 {
-    return m_countingOption.isEmpty() ? QString() : m_sleepCounter->getCount();
+    return m_countingOption ? m_sleepCounter->getCount() : QString();
 }
 
 void SleepTimer::chooseOption(int index)
 {
     if (index < 0 || index >= options().size())
         return;
-    m_sleepMode = options().at(index);
+    m_sleepMode = SleepOption(index);
     setSleepChange();
 }
 
@@ -73,14 +78,14 @@ void SleepTimer::setSleepChange()
     m_closeAppOnComplete = false;
     if (m_sleepCounter && m_sleepCounter->isRunning())
         m_sleepCounter->dispose();
-    m_countingOption.clear();
+    m_countingOption.reset();
     // An awake listener's choice also calls off an expiry still waiting for a download.
     stopWaiting();
     if (const int minutes = minutesOf(m_sleepMode); minutes > 0) {
         m_sleepCounter = std::make_unique<Countdowntimer>(m_clock, minutes, [this] { showInForce(); });
         m_sleepCounter->addEventListener(Events::sleeptimer, this, &SleepTimer::onSleepTimer);
         m_countingOption = m_sleepMode;
-    } else if (m_sleepMode == kWhenBroadcastEnds) {
+    } else if (m_sleepMode == SleepOption::WhenBroadcastEnds) {
         m_closeAppOnComplete = true;
     }
     showInForce();
@@ -89,7 +94,7 @@ void SleepTimer::setSleepChange()
 
 void SleepTimer::onSleepTimer()
 {
-    m_countingOption.clear();
+    m_countingOption.reset();
     showInForce();
     m_host.stopMusic();
     if (!m_host.downloadRunning()) {
@@ -137,15 +142,15 @@ void SleepTimer::shiftSleepView()
 
 void SleepTimer::showInForce()
 {
-    const bool counting = !m_countingOption.isEmpty();
+    const bool counting = m_countingOption.has_value();
     QString caption = QStringLiteral("Sleep");
     if (counting)
-        caption += QStringLiteral(" %1:00").arg(minutesOf(m_countingOption), 2, 10, QLatin1Char('0'));
+        caption += QStringLiteral(" %1:00").arg(minutesOf(*m_countingOption), 2, 10, QLatin1Char('0'));
     else if (m_closeAppOnComplete)
         caption += QStringLiteral(": end");
     m_panel.sleeplabel()->setText(caption);
-    const QString inForce = counting ? m_countingOption : m_closeAppOnComplete ? kWhenBroadcastEnds : kOff;
-    m_panel.sleepOptions()->setSelectedIndex(int(options().indexOf(inForce)));
+    const SleepOption inForce = counting ? *m_countingOption : m_closeAppOnComplete ? SleepOption::WhenBroadcastEnds : SleepOption::Off;
+    m_panel.sleepOptions()->setSelectedIndex(int(inForce));
     const QString remaining = count();
     m_panel.sleepcount()->setText(remaining);
     m_panel.sleepcount()->setVisible(counting && !remaining.isEmpty());

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class Clock;
 class Countdowntimer;
@@ -23,6 +25,9 @@ public:
     virtual void quit() = 0;
 };
 
+// The options of the sleep view, in the order of their buttons.
+enum class SleepOption { Off, Minutes5, Minutes10, Minutes15, Minutes20, Minutes25, WhenBroadcastEnds };
+
 // The sleep option in force: a countdown (Countdowntimer) after which the app
 // quits, or the quit at the end of the broadcast. Shows the option in force on
 // the panel's sleep button and the remaining time beside it.
@@ -35,20 +40,18 @@ public:
     SleepTimer(Clock& clock, PlayerPanelControls& panel, SleepTimerHost& host);
     ~SleepTimer();
 
-    // The options of the sleep view, in the order of their buttons.
+    // The texts of the options, in the order of their buttons.
     [[nodiscard]] static const QStringList& options();
 
-    [[nodiscard]] const QString& sleepMode() const { return m_sleepMode; }
-    void setSleepMode(const QString& mode) { m_sleepMode = mode; }
+    [[nodiscard]] SleepOption sleepMode() const { return m_sleepMode; }
     // A reset of the panel shows "Off" again; a running countdown goes on.
-    void resetMode() { m_sleepMode = QStringLiteral("Off"); }
+    void resetMode() { m_sleepMode = SleepOption::Off; }
     [[nodiscard]] bool closeAppOnComplete() const { return m_closeAppOnComplete; }
-    void setCloseAppOnComplete(bool close);
     [[nodiscard]] const Countdowntimer* sleepCounter() const { return m_sleepCounter.get(); }
     // The remaining time of the running countdown, "" when none runs.
     [[nodiscard]] QString count() const;
 
-    // An option button of the sleep view: index into options().
+    // An option button of the sleep view, by its place in the view.
     void chooseOption(int index);
     // Applies sleepMode.
     void setSleepChange();
@@ -69,11 +72,11 @@ private:
     Clock& m_clock;
     PlayerPanelControls& m_panel;
     SleepTimerHost& m_host;
-    QString m_sleepMode = QStringLiteral("Off");
+    SleepOption m_sleepMode = SleepOption::Off;
     bool m_closeAppOnComplete = false;
     std::unique_ptr<Countdowntimer> m_sleepCounter;
-    // The option of the countdown that runs; empty when none runs.
-    QString m_countingOption;
+    // The option of the countdown that runs; none when none runs.
+    std::optional<SleepOption> m_countingOption;
     // Runs while an expiry waits for a download.
     std::unique_ptr<Timer> m_downloadWait;
 };

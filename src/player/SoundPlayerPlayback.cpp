@@ -1,83 +1,34 @@
-#include "controls/Control.h"
-#include "player/SoundChannel.h"
 #include "player/SoundPlayer.h"
-#include "player/SoundPlayerHost.h"
-#include "player/SourceReader.h"
-#include "player/Timecode.h"
 
 #include "events/EventNames.h"
+#include "player/SoundPlayerHost.h"
+#include "player/Timecode.h"
 
 #include <algorithm>
 #include <cmath>
 
-// Playback on the plain path: the decoded source plays through its own
-// channel. The speed path branches off at each operation.
+// What playback shows: the ticks on the slider and the times, the buttons
+// and the jumps. The engine plays; the events follow what it reports.
 
-void SoundPlayer::play()
+void SoundPlayer::played()
 {
-    if (!m_host.playerview().visible())
-        return;
-    if (onSpeedPath()) {
-        playSpeed();
-        return;
-    }
-    m_watch = true;
-    setPosition(m_pausePosition > 0 ? double(m_pausePosition) : 0.0);
-    if (m_soundChannel)
-        dispatchEvent(Events::play);
+    dispatchEvent(Events::play);
 }
 
-void SoundPlayer::pause()
+void SoundPlayer::paused()
 {
-    if (!m_soundChannel)
-        return;
-    if (onSpeedPath()) {
-        pauseSpeed();
-        return;
-    }
-    m_pausePosition = qint64(m_soundChannel->position());
-    m_soundChannel->stop();
-    m_soundChannel->watchEnd({});
-    m_soundChannel.reset();
     dispatchEvent(Events::pause);
 }
 
-void SoundPlayer::setPosition(double ms)
-{
-    if (onSpeedPath()) {
-        setPositionSpeed(ms);
-        return;
-    }
-    pause();
-    if (m_sound) {
-        const Frames start = Frames::fromMs(ms);
-        m_soundChannel = std::make_unique<SoundChannel>(
-            m_services.output,
-            [reader = SourceReader(*m_sound, start, Frames::fromMs(kPlaybackBufferMs))](std::span<float> out) mutable {
-                return reader.read(out);
-            },
-            start);
-        m_soundChannel->watchEnd([this] { onChannelEnd(); });
-        if (ms >= std::ceil(decodedLengthMs())) {
-            dispatchEvent(Events::playbackcompleted);
-            pause();
-        }
-    }
-    m_pausePosition = 0;
-}
-
-void SoundPlayer::onChannelEnd()
+void SoundPlayer::completed()
 {
     dispatchEvent(Events::playbackcompleted);
-    pause();
 }
 
-void SoundPlayer::onPlayTimer()
+void SoundPlayer::playTick()
 {
-    if (!m_soundChannel || !m_watch)
-        return;
-    const double position = currentPosition();
-    const double length = decodedLengthMs();
+    const double position = m_engine.currentPosition();
+    const double length = m_engine.decodedLengthMs();
     SliderControl* slide = m_controls->slide();
     slide->setValue(std::ceil(position / 1000.0));
     slide->setMaximum(std::ceil(length / 1000.0));
@@ -87,20 +38,30 @@ void SoundPlayer::onPlayTimer()
     dispatchEvent(Events::timeread);
 }
 
-void SoundPlayer::onDraggingChanged()
+void SoundPlayer::seekTo(double seconds)
 {
-    if (m_controls->slide()->dragging())
-        m_watch = false; // the ticks leave the slider and the time to the user
-    else
-        checkPlayhead();
+    m_controls->slide()->setValue(seconds);
+    checkPlayhead();
+}
+
+void SoundPlayer::seekBy(double seconds)
+{
+    // Within the slider's range as the view draws it: at least a second long.
+    const SliderControl& slide = *m_controls->slide();
+    seekTo(std::clamp(slide.value() + seconds, slide.minimum(), std::max(slide.maximum(), slide.minimum() + 1)));
 }
 
 void SoundPlayer::checkPlayhead()
 {
-    setPosition(std::ceil(m_controls->slide()->value() * 1000.0));
-    m_controls->showOnly(m_controls->pauseBtn());
+    jumpTo(std::ceil(m_controls->slide()->value() * 1000.0));
     m_host.checkPlayerList();
-    m_watch = true;
+    m_engine.setWatch(true);
+}
+
+void SoundPlayer::jumpTo(double ms)
+{
+    setPosition(ms);
+    m_controls->showOnly(m_controls->pauseBtn());
 }
 
 void SoundPlayer::onPlayBtn()
@@ -137,8 +98,8 @@ void SoundPlayer::doChapNext()
     const int chapters = int(m_host.chapterArray().size());
     if (chapters == 0)
         return;
-    m_count = m_count < chapters - 1 ? m_count + 1 : 0;
-    jumpToChapter();
+    const int count = m_host.count();
+    jumpToChapter(count < chapters - 1 ? count + 1 : 0);
 }
 
 void SoundPlayer::doChapPrev()
@@ -146,33 +107,17 @@ void SoundPlayer::doChapPrev()
     const int chapters = int(m_host.chapterArray().size());
     if (chapters == 0)
         return;
-    m_count = m_count > 0 ? m_count - 1 : chapters - 1;
-    jumpToChapter();
+    const int count = m_host.count();
+    jumpToChapter(count > 0 ? count - 1 : chapters - 1);
 }
 
-void SoundPlayer::jumpToChapter()
+void SoundPlayer::jumpToChapter(int index)
 {
-    m_count = std::clamp(m_count, 0, int(m_host.chapterArray().size()) - 1);
-    m_host.selectChapterRow(m_count);
-    const std::optional<double> start = chapterStartSeconds(m_host.chapterArray().at(m_count).start);
-    if (!start)
-        return;
-    setPosition(*start * 1000.0);
-    m_controls->showOnly(m_controls->pauseBtn());
-}
-
-double SoundPlayer::currentPosition() const
-{
-    if (!m_soundChannel)
-        return 0;
-    return onSpeedPath() ? readposition() : m_soundChannel->position();
-}
-
-double SoundPlayer::position() const
-{
-    if (m_soundChannel)
-        return currentPosition();
-    return double(onSpeedPath() ? m_advancedPausePosition : m_pausePosition);
+    index = std::clamp(index, 0, int(m_host.chapterArray().size()) - 1);
+    m_host.chooseChapter(index);
+    const std::optional<double> start = chapterStartSeconds(m_host.chapterArray().at(index).start);
+    if (start)
+        jumpTo(*start * 1000.0);
 }
 
 double SoundPlayer::skipOrigin() const
@@ -184,7 +129,7 @@ void SoundPlayer::jumpAhead()
 {
     const double target = skipOrigin() + kSkipMs;
     // A skip that would reach the end starts the episode again.
-    skipTo(target < decodedLengthMs() ? target : 0.0);
+    skipTo(target < m_engine.decodedLengthMs() ? target : 0.0);
 }
 
 void SoundPlayer::jumpBack()
@@ -195,17 +140,13 @@ void SoundPlayer::jumpBack()
 
 void SoundPlayer::skipTo(double ms)
 {
-    setPosition(ms);
-    m_controls->showOnly(m_controls->pauseBtn());
+    jumpTo(ms);
     m_host.checkPlayerList();
 }
 
 void SoundPlayer::doStop()
 {
-    if (m_soundChannel) {
-        m_soundChannel->stop();
-        m_soundChannel->watchEnd({});
-    }
+    m_engine.stopChannel();
     m_controls->showOnly(m_controls->playBtn());
 }
 

@@ -39,7 +39,7 @@ QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, CORVANE_Radio_a& app
         QObject::connect(window, &QWindow::widthChanged, window, follow);
         QObject::connect(window, &QWindow::heightChanged, window, follow);
     }
-    new MprisService(app, QDBusConnection::sessionBus(),
+    new MprisService({app.playerScreen(), app.platform().clock, [&app] { app.quit(); }}, QDBusConnection::sessionBus(),
                      QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/art"),
                      [window] {
                          window->show();

@@ -1,7 +1,6 @@
 #include "desktop/MprisPlayer.h"
 #include "desktop/MprisService.h"
 #include "platform/doubles/FakeAudioSource.h"
-#include "player/SoundChannel.h"
 #include "storage/datamanager.h"
 #include "player/SampleFilter.h"
 #include "support/PlayerFixture.h"
@@ -72,7 +71,8 @@ protected:
         client = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(bus.address(), name + QStringLiteral("-client")));
         ASSERT_TRUE(serviceBus.isConnected() && client->isConnected());
         // A cache path with a space, as the desktop's usual one has.
-        service = std::make_unique<MprisService>(*app, serviceBus, art.filePath(QStringLiteral("CORVANE Radio/art")), [this] { ++raised; });
+        service = std::make_unique<MprisService>(MediaControls::Target{app->playerScreen(), fakes.clock, [this] { app->quit(); }}, serviceBus,
+                                                 art.filePath(QStringLiteral("CORVANE Radio/art")), [this] { ++raised; });
         ASSERT_TRUE(service->isRegistered());
         client->connect(service->serviceName(), kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
                         &heard, SLOT(onChanged(QString, QVariantMap, QStringList)));
@@ -110,7 +110,7 @@ protected:
     }
     [[nodiscard]] double positionMs() const
     {
-        return app->player()->soundChannel() ? app->player()->soundChannel()->position() : double(app->player()->pausePosition());
+        return app->player()->position();
     }
 
     PrivateSessionBus bus;
@@ -210,12 +210,12 @@ TEST_F(MprisTest, ChaptersAndSeeksMoveThePlayerAsThePanelsControlsDo)
     ASSERT_EQ(player(QStringLiteral("CanSeek")), true);
 
     call(kPlayer, QStringLiteral("Next"));
-    EXPECT_EQ(app->player()->count(), 1);
+    EXPECT_EQ(app->chapters().count(), 1);
     EXPECT_EQ(app->playerPanel()->mdGrid2()->selectedIndex(), 1);
     EXPECT_NEAR(positionMs(), 120'000, 1);
     call(kPlayer, QStringLiteral("Previous"));
     call(kPlayer, QStringLiteral("Previous"));
-    EXPECT_EQ(app->player()->count(), 2) << "before the first chapter comes the last";
+    EXPECT_EQ(app->chapters().count(), 2) << "before the first chapter comes the last";
     EXPECT_NEAR(positionMs(), 240'000, 1);
 
     call(kPlayer, QStringLiteral("Seek"), {qlonglong(-30'500 * kUs)});
@@ -265,8 +265,8 @@ TEST_P(MprisRateTest, RateFollowsTheSpeedButton)
     setPlayer(QStringLiteral("Rate"), c.asked);
     EXPECT_EQ(player(QStringLiteral("Rate")).toDouble(), c.reached);
     EXPECT_EQ(app->playerPanel()->butt1label()->text(), QString::fromLatin1(c.caption));
-    ASSERT_NE(app->player()->filter(), nullptr);
-    EXPECT_EQ(app->player()->filter()->tempo(), c.reached) << "heard at that speed";
+    ASSERT_NE(app->player()->engine().filter(), nullptr);
+    EXPECT_EQ(app->player()->engine().filter()->tempo(), c.reached) << "heard at that speed";
     if (c.reached != 1.0) {
         EXPECT_EQ(heard.last(QStringLiteral("Rate")).toDouble(), c.reached);
     }
@@ -296,7 +296,7 @@ TEST_F(MprisTest, MethodsThePanelCouldNotDoNowAreRefused)
     const auto state = [this] {
         const SoundPlayerControls& c = *app->player()->controls();
         return PanelState{app->shell()->playerview()->visible(), c.playBtn()->visible(), c.pauseBtn()->visible(),
-                          c.resumeBtn()->visible(), app->player()->playing(), app->player()->count(),
+                          c.resumeBtn()->visible(), app->player()->playing(), app->chapters().count(),
                           app->playerPanel()->mdGrid2()->selectedIndex(), c.slide()->value(), app->playerPanel()->butt1label()->text()};
     };
     const QDBusObjectPath track = MprisPlayer::trackId(QStringLiteral("DBD-20261223"));

@@ -1,6 +1,5 @@
 #include "support/PanelHost.h"
 #include "controls/ToggleControl.h"
-#include "platform/doubles/FakeScreen.h"
 #include "platform/qt/FfmpegAudioSourceFactory.h"
 #include "platform/qt/QtAudioOutput.h"
 #include "platform/qt/QtClock.h"
@@ -176,16 +175,15 @@ TEST_F(QtAudioSinkTest, ThePlayerPlaysAStreamThroughTheDevice)
     QtDownloader downloader;
     QTemporaryDir cache;
     FfmpegAudioSourceFactory sources(downloader, m_clock, cache.path(), cache.path());
-    FakeScreen screen;
     Host host;
     SoundTouchStretcherFactory stretchers;
-    SoundPlayer player({m_clock, sources, *m_output, screen, stretchers}, host);
+    SoundPlayer player({m_clock, sources, *m_output, stretchers}, host);
     player.addEventListener(QStringLiteral("playbackcompleted"), &host, &Host::playbackcompleted);
     player.setIsLocal(false);
     player.load(publisher.audioUrl(DemoPublisher::clip(TestClip{.seconds = 1})), QStringLiteral("00:01"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.completed; }, kDeadlineMs));
     EXPECT_FALSE(player.playing());
-    EXPECT_NEAR(double(player.pausePosition()), 1000.0, 50.0);
+    EXPECT_NEAR(double(player.engine().pausePosition()), 1000.0, 50.0);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "support/PanelHost.h"
 #include "controls/ToggleControl.h"
-#include "platform/doubles/FakeScreen.h"
 #include "platform/doubles/VirtualClock.h"
 #include "platform/doubles/VirtualSink.h"
 #include "platform/qt/FfmpegAudioSourceFactory.h"
@@ -93,9 +92,8 @@ protected:
     FfmpegAudioSourceFactory m_sources{m_downloader, m_clock, m_cache.path(), m_storage.path()};
     VirtualSink m_sink{m_clock, VirtualSink::Requests::Random, 11};
     SoundTouchStretcherFactory m_stretchers;
-    FakeScreen m_screen;
     Host m_host;
-    SoundPlayer m_player{{m_clock, m_sources, m_sink, m_screen, m_stretchers}, m_host};
+    SoundPlayer m_player{{m_clock, m_sources, m_sink, m_stretchers}, m_host};
     Milestones m_milestones{m_player};
 };
 
@@ -142,7 +140,7 @@ TEST_F(SoundPlayerStreamTest, AFileWithItsIndexAtTheEndPlaysOnceComplete)
     // It opens only once every byte is there, so it is complete before it plays.
     EXPECT_EQ(m_milestones.names, (QStringList{QStringLiteral("loadready"), QStringLiteral("play"), QStringLiteral("loadcomplete"),
                                                QStringLiteral("playbackcompleted")}));
-    EXPECT_EQ(m_player.sound()->loadState(), AudioLoadState::Complete);
+    EXPECT_EQ(m_player.engine().loadStatus()->state, AudioLoadState::Complete);
     EXPECT_EQ(m_sink.framesConsumed(), 4 * kAudioFrameRate);
 }
 
@@ -162,7 +160,7 @@ TEST_F(SoundPlayerStreamTest, ClosingThePanelRemovesTheCacheFile)
 {
     for (const bool complete : {false, true}) {
         stream(DemoPublisher::clip(TestClip{.seconds = 20}), complete ? QString() : QStringLiteral("rate:100000"));
-        ASSERT_TRUE(runUntil([&] { return m_player.playing() && (!complete || m_player.sound()->loadState() == AudioLoadState::Complete); }));
+        ASSERT_TRUE(runUntil([&] { return m_player.playing() && (!complete || m_player.engine().loadStatus()->state == AudioLoadState::Complete); }));
         EXPECT_EQ(cacheFiles().size(), 1);
         m_host.panel.hide();
         EXPECT_TRUE(cacheFiles().isEmpty()) << (complete ? "complete" : "arriving");
@@ -213,9 +211,9 @@ TEST_P(SoundPlayerLinkTest, PlaysOnlyStreamsAndStoredFiles)
         ASSERT_TRUE(playToTheEnd());
         EXPECT_EQ(m_sink.framesConsumed(), kAudioFrameRate);
     } else {
-        ASSERT_TRUE(runUntil([this] { return m_player.sound()->loadState() != AudioLoadState::Loading; }));
+        ASSERT_TRUE(runUntil([this] { return m_player.engine().loadStatus()->state != AudioLoadState::Loading; }));
         m_clock.advance(5000);
-        EXPECT_EQ(m_player.sound()->loadState(), AudioLoadState::Failed);
+        EXPECT_EQ(m_player.engine().loadStatus()->state, AudioLoadState::Failed);
         EXPECT_TRUE(m_milestones.names.isEmpty()) << m_milestones.names.join(u',').toStdString();
         EXPECT_EQ(m_sink.framesConsumed(), 0);
     }
@@ -266,15 +264,15 @@ TEST_P(SoundPlayerFaultTest, CopesWithTheFault)
     if (expected.contains(QStringLiteral("playbackcompleted"))) {
         ASSERT_TRUE(playToTheEnd());
     } else {
-        ASSERT_TRUE(runUntil([this] { return m_player.sound()->loadState() != AudioLoadState::Loading; }));
+        ASSERT_TRUE(runUntil([this] { return m_player.engine().loadStatus()->state != AudioLoadState::Loading; }));
         m_clock.advance(10'000);
     }
     EXPECT_EQ(m_milestones.names, expected);
     EXPECT_FALSE(m_player.playing());
     // Every frame that could be decoded was heard, once.
-    const qint64 decodable = GetParam().wholeClip ? qint64(wanted.seconds * kAudioFrameRate) : m_player.sound()->decodedLength().count();
+    const qint64 decodable = GetParam().wholeClip ? qint64(wanted.seconds * kAudioFrameRate) : m_player.engine().loadStatus()->decoded.count();
     EXPECT_EQ(m_sink.framesConsumed(), decodable);
-    if (m_player.sound()->loadState() == AudioLoadState::Failed) {
+    if (m_player.engine().loadStatus()->state == AudioLoadState::Failed) {
         EXPECT_TRUE(cacheFiles().isEmpty());
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/ToggleControl.h"
+#include "controls/Control.h"
 #include "player/SoundPlayerHost.h"
 
 // The sound player's host for tests and benchmarks that run the player on
@@ -9,19 +9,18 @@ class PanelHost final : public SoundPlayerHost
 {
 public:
     PanelHost() { panel.show(); }
-    [[nodiscard]] const ToggleControl& spToggle() const override { return speedToggle; }
+    [[nodiscard]] bool speedEnabled() const override { return false; }
     [[nodiscard]] const Control& playerview() const override { return panel; }
     [[nodiscard]] Control& barMenu() override { return menu; }
     void loadListeners() override {}
     void checkPlayerList() override {}
     [[nodiscard]] const QList<ChapterEntry>& chapterArray() const override { return chapters; }
-    void selectChapterRow(int row) override { selectedRow = row; }
+    [[nodiscard]] int count() const override { return 0; }
+    void chooseChapter(int) override {}
     void playbackcompleted() { completed = true; }
 
-    ToggleControl speedToggle;
     Control panel;
     Control menu;
     bool completed = false;
     QList<ChapterEntry> chapters;
-    int selectedRow = -1;
 };

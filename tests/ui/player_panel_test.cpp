@@ -2,7 +2,6 @@
 #include "episodes/ChapterEntry.h"
 #include "player/SampleFilter.h"
 #include "storage/datamanager.h"
-#include "player/SoundChannel.h"
 #include "ui/support/MainWindowTest.h"
 
 #include <QBuffer>
@@ -46,7 +45,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return panel->y() == 0; }));
     }
 
-    [[nodiscard]] double positionSeconds() const { return radio.player()->soundChannel()->position() / 1000.0; }
+    [[nodiscard]] double positionSeconds() const { return radio.player()->position() / 1000.0; }
     [[nodiscard]] QPoint onSlider(double share) const
     {
         return slider->mapToScene(QPointF(slider->width() * share, slider->height() / 2)).toPoint();
@@ -59,6 +58,10 @@ TEST_F(PlayerPanelUiTest, DraggingTheSliderSeeksWhereItIsLetGo)
 {
     ASSERT_LT(positionSeconds(), 5);
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, onSlider(0.1));
+    const SliderControl& slide = *radio.player()->controls()->slide();
+    const double held = slide.value();
+    fakes.clock.advance(3000);
+    EXPECT_EQ(slide.value(), held) << "while the handle is held the ticks leave the slider alone";
     for (const double share : {0.2, 0.35, 0.5})
         QTest::mouseMove(window, onSlider(share));
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, onSlider(0.5));
@@ -76,6 +79,9 @@ TEST_F(PlayerPanelUiTest, TheArrowKeysSkipFifteenSeconds)
     EXPECT_NEAR(positionSeconds(), before + 15, 1.5);
     QTest::keyClick(window, Qt::Key_Left);
     EXPECT_NEAR(positionSeconds(), before, 1.5);
+    QTest::keyClick(window, Qt::Key_Left);
+    EXPECT_NEAR(positionSeconds(), 0, 0.01) << "no further back than the start";
+    EXPECT_TRUE(radio.player()->playing());
 }
 
 TEST_F(PlayerPanelUiTest, ChapterPicturesComeThroughTheFeedPictureLoaderOrFromTheProgramme)
@@ -212,7 +218,7 @@ TEST_F(SpeedButtonUiTest, TheSpeedButtonCyclesTheSpeedsOfThePlayingEpisode)
     radio.database().enablespeed = QStringLiteral("yes");
     radio.loadSettings();
     playToday();
-    ASSERT_NE(radio.player()->filter(), nullptr) << "the speed path plays";
+    ASSERT_NE(radio.player()->engine().filter(), nullptr) << "the speed path plays";
     QQuickItem* button = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         button = accessibleItem(QStringLiteral("Speed 1x"), QAccessible::Button);
@@ -221,7 +227,7 @@ TEST_F(SpeedButtonUiTest, TheSpeedButtonCyclesTheSpeedsOfThePlayingEpisode)
     for (const auto& [caption, tempo] : {std::pair{"Speed 1.5x", 1.5}, {"Speed 2x", 2.0}, {"Speed 1x", 1.0}}) {
         ASSERT_TRUE(ScreenReader::press(button));
         EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), QLatin1String(caption));
-        EXPECT_EQ(radio.player()->filter()->tempo(), tempo);
+        EXPECT_EQ(radio.player()->engine().filter()->tempo(), tempo);
     }
 }
 

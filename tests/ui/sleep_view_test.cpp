@@ -66,7 +66,7 @@ TEST_F(SleepViewUiTest, TheKeyboardStartsOnTheOptionInForceAndMovesThroughTheOpt
     EXPECT_EQ(window->activeFocusItem(), button(QStringLiteral("15 Minutes")));
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_FALSE(viewShown());
-    EXPECT_EQ(radio.sleep().sleepMode(), QStringLiteral("15 Minutes"));
+    EXPECT_EQ(radio.sleep().sleepMode(), SleepOption::Minutes15);
 
     openView(QStringLiteral("Sleep 15:00"));
     QTest::keyClick(window, Qt::Key_Escape);

@@ -93,7 +93,7 @@ TEST_F(NavigationTest, TheBackKeyClosesThePlayerUnlessADownloadRuns)
     ASSERT_FALSE(app->downloads().isDownloading());
     EXPECT_TRUE(app->onKeyDown(CORVANE_Radio_a::Back));
     EXPECT_FALSE(panelShown());
-    EXPECT_FALSE(app->player()->playTimer()->isActive()) << "the sound is stopped";
+    EXPECT_FALSE(app->player()->engine().ticking()) << "the sound is stopped";
     EXPECT_EQ(app->shell()->but3()->mode(), QStringLiteral("selected"));
     EXPECT_FALSE(app->playerPanel()->butt1()->enabled());
     EXPECT_EQ(app->playerPanel()->mdGrid2()->selectedIndex(), -1);
@@ -126,7 +126,7 @@ TEST_F(NavigationTest, ALeftSwipeStopsTheSoundAndKeepsThePanel)
     ASSERT_TRUE(app->player()->playing());
     app->onSwipe(-1);
     EXPECT_TRUE(panelShown());
-    EXPECT_FALSE(app->player()->playTimer()->isActive());
+    EXPECT_FALSE(app->player()->engine().ticking());
     EXPECT_EQ(app->playerPanel()->butt1label()->text(), QStringLiteral("Speed 1x"));
 }
 

@@ -1,6 +1,5 @@
 #include "support/PlayerFixture.h"
 
-#include "player/SoundChannel.h"
 
 namespace {
 
@@ -28,9 +27,9 @@ TEST_F(PlayerChaptersTest, ARowsJumpPlaysFromItsChapterAndClosesTheView)
     app->shiftChapterView();
     app->playChapter(1);
     ASSERT_TRUE(app->player()->playing()) << "a jump plays, also from a pause";
-    EXPECT_NEAR(app->player()->soundChannel()->position(), std::trunc(start) * 1000.0, 1.0);
+    EXPECT_NEAR(app->player()->position(), std::trunc(start) * 1000.0, 1.0);
     EXPECT_EQ(app->chapters().count(), 1);
-    EXPECT_EQ(app->player()->count(), 1);
+    EXPECT_EQ(app->chapters().count(), 1);
     EXPECT_EQ(app->playerPanel()->mdGrid2()->selectedIndex(), 1);
     EXPECT_FALSE(app->playerPanel()->chapterview()->visible());
     EXPECT_TRUE(app->player()->controls()->pauseBtn()->visible());
@@ -41,11 +40,11 @@ TEST_F(PlayerChaptersTest, AStartThatIsNotANumberGoesNowhereAndAnEmptyOneIsTheBe
     openToday();
     app->player()->setPosition(120'000);
     app->setPlayerListChange(QStringLiteral("soon"));
-    EXPECT_NEAR(app->player()->soundChannel()->position(), 120'000, 1.0);
+    EXPECT_NEAR(app->player()->position(), 120'000, 1.0);
     app->setPlayerListChange(QString());
-    EXPECT_NEAR(app->player()->soundChannel()->position(), 0, 1.0);
+    EXPECT_NEAR(app->player()->position(), 0, 1.0);
     app->playChapter(99); // no such row
-    EXPECT_NEAR(app->player()->soundChannel()->position(), 0, 1.0);
+    EXPECT_NEAR(app->player()->position(), 0, 1.0);
 }
 
 } // namespace
@@ -73,7 +72,7 @@ protected:
         app->player()->setPosition(ms);
         fakes.clock.advance(1000);
     }
-    [[nodiscard]] double positionMs() const { return app->player()->soundChannel()->position(); }
+    [[nodiscard]] double positionMs() const { return app->player()->position(); }
 };
 
 TEST_F(ChapterRuleTest, TheCurrentChapterIsTheLastWhoseStartLiesStrictlyBeforeTheSlider)
@@ -90,7 +89,7 @@ TEST_F(ChapterRuleTest, TheCurrentChapterIsTheLastWhoseStartLiesStrictlyBeforeTh
     // Playing follows: both counts, and the selection while the chapter view is closed.
     tickAt(399'000);
     EXPECT_EQ(app->chapters().count(), 1);
-    EXPECT_EQ(app->player()->count(), 1);
+    EXPECT_EQ(app->chapters().count(), 1);
     EXPECT_EQ(app->playerPanel()->mdGrid2()->selectedIndex(), 1);
     app->shiftChapterView();
     tickAt(1'000'000);
@@ -107,10 +106,10 @@ TEST_F(ChapterRuleTest, TheChapterButtonsWrapAroundAndGoToTheStarts)
     EXPECT_EQ(app->playerPanel()->mdGrid2()->selectedIndex(), 1);
     player.doChapPrev();
     player.doChapPrev(); // before the first: the last
-    EXPECT_EQ(player.count(), 3);
+    EXPECT_EQ(app->chapters().count(), 3);
     EXPECT_NEAR(positionMs(), 1'513'000, 1);
     player.doChapNext(); // after the last: the first
-    EXPECT_EQ(player.count(), 0);
+    EXPECT_EQ(app->chapters().count(), 0);
     EXPECT_NEAR(positionMs(), 0, 1);
 }
 
@@ -148,7 +147,7 @@ TEST_F(ChapterRuleTest, SkipsMoveFifteenSecondsAndStopAtTheEnds)
     fakes.clock.advance(2000);
     player.onPauseBtn();
     ASSERT_FALSE(player.playing());
-    const double paused = double(player.pausePosition());
+    const double paused = double(player.engine().pausePosition());
     player.jumpAhead();
     ASSERT_TRUE(player.playing());
     EXPECT_NEAR(positionMs(), std::ceil(paused) + 15'000, 1);

@@ -55,7 +55,7 @@ TEST_F(SleepTimerTest, FifteenMinutesCountDownThenStopResetAndQuitOnce)
     openHour();
     expectShown("Sleep", "Off", "");
     choose("15 Minutes");
-    EXPECT_EQ(app->sleep().sleepMode(), QStringLiteral("15 Minutes"));
+    EXPECT_EQ(app->sleep().sleepMode(), SleepOption::Minutes15);
     expectShown("Sleep 15:00", "15 Minutes", "");
     fakes.clock.advance(1000);
     expectShown("Sleep 15:00", "15 Minutes", "00:14:59");
@@ -72,7 +72,7 @@ TEST_F(SleepTimerTest, FifteenMinutesCountDownThenStopResetAndQuitOnce)
     fakes.clock.advance(1);
     EXPECT_EQ(fakes.quitRequests, 1);
     EXPECT_FALSE(panelShown()) << "the panel is reset";
-    EXPECT_EQ(app->sleep().sleepMode(), QStringLiteral("Off"));
+    EXPECT_EQ(app->sleep().sleepMode(), SleepOption::Off);
     EXPECT_EQ(app->player()->elapse(), QStringLiteral("00:00"));
     expectShown("Sleep", "Off", "");
     const qint64 frames = played();
@@ -164,14 +164,14 @@ TEST_F(SleepTimerTest, WhenBroadcastEndsStaysInForceOverAnOfflineEnd)
     choose("When broadcast ends");
     EXPECT_EQ(p().sleeplabel()->text(), QStringLiteral("Sleep: end"));
     app->state().isConnected = false;
-    app->player()->dispatchEvent(QStringLiteral("playbackcompleted"));
+    app->player()->setPosition(600'000); // the end
     EXPECT_EQ(fakes.quitRequests, 0);
     app->resetPlayer();
     app->state().isConnected = true;
     EXPECT_TRUE(app->sleep().closeAppOnComplete()) << "a reset leaves the option";
     EXPECT_EQ(p().sleeplabel()->text(), QStringLiteral("Sleep: end"));
     openToday();
-    app->player()->dispatchEvent(QStringLiteral("playbackcompleted"));
+    app->player()->setPosition(600'000); // the end
     EXPECT_EQ(fakes.quitRequests, 1) << "the next episode's end quits";
 }
 

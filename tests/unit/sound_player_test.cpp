@@ -1,16 +1,15 @@
-#include "controls/ToggleControl.h"
 #include "platform/doubles/FakeAudioSource.h"
-#include "platform/doubles/FakeScreen.h"
 #include "platform/doubles/FakeTimeStretcher.h"
 #include "platform/doubles/VirtualClock.h"
 #include "platform/doubles/VirtualSink.h"
 #include "controls/Label.h"
 #include "player/PlayerSpeed.h"
 #include "player/SampleFilter.h"
-#include "player/SoundChannel.h"
 #include "player/SoundPlayer.h"
 #include "player/SoundPlayerHost.h"
 #include "player/Timecode.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -33,17 +32,19 @@ Frames seconds(double s)
 class FakeHost final : public SoundPlayerHost
 {
 public:
-    [[nodiscard]] const ToggleControl& spToggle() const override { return speedToggle; }
+    [[nodiscard]] bool speedEnabled() const override { return speedToggle; }
     [[nodiscard]] const Control& playerview() const override { return panel; }
     [[nodiscard]] Control& barMenu() override { return menu; }
     void loadListeners() override { ++loadListenersCalls; }
     void checkPlayerList() override { ++checkPlayerListCalls; }
     [[nodiscard]] const QList<ChapterEntry>& chapterArray() const override { return chapters; }
-    void selectChapterRow(int row) override { selectedRow = row; }
+    [[nodiscard]] int count() const override { return chapter; }
+    void chooseChapter(int index) override { chapter = selectedRow = index; }
 
     QList<ChapterEntry> chapters;
+    int chapter = 0;
     int selectedRow = -1;
-    ToggleControl speedToggle;
+    bool speedToggle = false;
     Control panel;
     Control menu;
     int loadListenersCalls = 0;
@@ -136,15 +137,20 @@ protected:
         return source;
     }
 
-    [[nodiscard]] double position() const { return m_player.soundChannel()->position(); }
+    // Where playback stands; a channel plays.
+    [[nodiscard]] double position() const
+    {
+        EXPECT_TRUE(m_player.playing());
+        return m_player.position();
+    }
+    [[nodiscard]] qint64 pausePosition() const { return m_player.engine().pausePosition(); }
 
     VirtualClock m_clock;
     FakeAudioSourceFactory m_sources;
     VirtualSink m_sink{m_clock};
     FakeTimeStretcherFactory m_stretchers;
-    FakeScreen m_screen;
     FakeHost m_host;
-    SoundPlayer m_player{{m_clock, m_sources, m_sink, m_screen, m_stretchers}, m_host};
+    SoundPlayer m_player{{m_clock, m_sources, m_sink, m_stretchers}, m_host};
     EventLog m_events{m_player};
 };
 
@@ -167,8 +173,7 @@ TEST_F(SoundPlayerTest, StartsLoadingWithTheStatusOfItsKind)
     EXPECT_EQ(m_player.tote(), QStringLiteral("12:34"));
     EXPECT_EQ(m_sources.addresses(), QList<QUrl>{QUrl::fromLocalFile(kFile)});
     EXPECT_TRUE(m_player.isBuffering());
-    ASSERT_TRUE(m_player.playTimer());
-    EXPECT_TRUE(m_player.playTimer()->isActive());
+    EXPECT_TRUE(m_player.engine().ticking());
 }
 
 TEST_F(SoundPlayerTest, OpeningDispatchesLoadReadyAndResubscribesTheApplication)
@@ -287,11 +292,11 @@ TEST_F(SoundPlayerTest, PausingRecordsThePositionAndResumingPlaysOnFromIt)
     playingStream();
     m_clock.advance(5000);
     m_player.onPauseBtn();
-    EXPECT_NEAR(double(m_player.pausePosition()), 5000, 2);
+    EXPECT_NEAR(double(pausePosition()), 5000, 2);
     EXPECT_EQ(m_events.take().last(), QStringLiteral("pause"));
     m_clock.advance(3000);
     m_player.onResumeBtn();
-    EXPECT_EQ(m_player.pausePosition(), 0);
+    EXPECT_EQ(pausePosition(), 0);
     m_clock.advance(1000);
     EXPECT_NEAR(position(), 6000, 2);
     EXPECT_EQ(shown(m_player).playButton, QStringLiteral("pause"));
@@ -304,7 +309,7 @@ TEST_F(SoundPlayerTest, ASeekWhilePausedResumesFromTheNewPosition)
     m_player.onPauseBtn();
     m_player.setPosition(60'000);
     EXPECT_TRUE(m_player.playing());
-    EXPECT_EQ(m_player.pausePosition(), 0);
+    EXPECT_EQ(pausePosition(), 0);
     m_clock.advance(1000);
     EXPECT_NEAR(position(), 61'000, 2);
 }
@@ -326,7 +331,7 @@ TEST_P(SoundPlayerSeekEndTest, ASeekToOrPastTheDecodedEndCompletesTheEpisode)
     const QStringList events = m_events.take();
     EXPECT_EQ(events.contains(QStringLiteral("playbackcompleted")), GetParam().completes);
     EXPECT_EQ(m_player.playing(), !GetParam().completes);
-    EXPECT_EQ(m_player.pausePosition(), 0);
+    EXPECT_EQ(pausePosition(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, SoundPlayerSeekEndTest,
@@ -338,10 +343,9 @@ TEST_F(SoundPlayerTest, DraggingTheSliderToItsMaximumEndsTheEpisode)
     source.complete();
     m_clock.advance(1000);
     SliderControl* slide = m_player.controls()->slide();
-    slide->setDragging(true);
-    slide->setValue(slide->maximum());
+    m_player.startSeek();
     m_events.take();
-    slide->setDragging(false);
+    m_player.seekTo(slide->maximum());
     EXPECT_TRUE(m_events.take().contains(QStringLiteral("playbackcompleted")));
     EXPECT_FALSE(m_player.playing());
 }
@@ -352,19 +356,49 @@ TEST_F(SoundPlayerTest, TicksLeaveTheSliderAloneDuringADragAndTheDropSeeks)
     m_clock.advance(3000);
     SliderControl* slide = m_player.controls()->slide();
     ASSERT_EQ(slide->value(), 3);
-    slide->setDragging(true);
+    m_player.startSeek();
     EXPECT_FALSE(m_player.watch());
     m_clock.advance(5000);
     EXPECT_EQ(slide->value(), 3);
     EXPECT_EQ(m_player.elapse(), QStringLiteral("00:03"));
-    slide->setValue(100);
-    slide->setDragging(false);
+    m_player.seekTo(100);
     EXPECT_TRUE(m_player.watch());
     EXPECT_EQ(m_host.checkPlayerListCalls, 1);
     EXPECT_EQ(shown(m_player).playButton, QStringLiteral("pause"));
     m_clock.advance(1000);
     EXPECT_EQ(m_player.elapse(), QStringLiteral("01:41"));
     EXPECT_EQ(slide->value(), 101);
+}
+
+TEST_F(SoundPlayerTest, TheKeysSeekFifteenSecondsWithinTheSlider)
+{
+    FakeAudioSource& source = playingStream(seconds(100.5));
+    source.complete(); // the slider runs to 101
+    m_clock.advance(3000);
+    m_player.seekBy(15);
+    EXPECT_NEAR(position(), 18'000, 2);
+    EXPECT_EQ(m_host.checkPlayerListCalls, 1);
+    m_player.seekBy(-60);
+    EXPECT_NEAR(position(), 0, 2) << "no further back than the start";
+    m_events.take();
+    m_player.seekBy(500);
+    EXPECT_EQ(m_player.controls()->slide()->value(), 101);
+    EXPECT_TRUE(m_events.take().contains(QStringLiteral("playbackcompleted"))) << "the slider's end is the episode's";
+}
+
+TEST_F(SoundPlayerTest, ThePlayButtonsCaptionNamesTheOneThatShows)
+{
+    QSignalSpy changes(&m_player, &SoundPlayer::transportTextChanged);
+    playingStream();
+    EXPECT_EQ(m_player.transportText(), QStringLiteral("PAUSE"));
+    m_player.playPause();
+    EXPECT_EQ(m_player.transportText(), QStringLiteral("RESUME"));
+    m_player.doStop();
+    EXPECT_EQ(m_player.transportText(), QStringLiteral("PLAY"));
+    m_player.playPause();
+    EXPECT_EQ(m_player.transportText(), QStringLiteral("PAUSE"));
+    EXPECT_TRUE(m_player.playing());
+    EXPECT_GE(changes.count(), 3) << "the view hears of every turn";
 }
 
 TEST_F(SoundPlayerTest, ANewLoadWhilePlayingPausesAndResetsTheControls)
@@ -377,7 +411,7 @@ TEST_F(SoundPlayerTest, ANewLoadWhilePlayingPausesAndResetsTheControls)
     m_player.load(kFile, QStringLiteral("05:00"));
     EXPECT_EQ(m_events.take().mid(0, 2), (QStringList{QStringLiteral("pause"), QStringLiteral("timeread")}));
     EXPECT_FALSE(m_player.playing());
-    EXPECT_EQ(m_player.pausePosition(), 0);
+    EXPECT_EQ(pausePosition(), 0);
     EXPECT_EQ(m_player.elapse(), QStringLiteral("00:00"));
     EXPECT_EQ(m_player.tote(), QStringLiteral("05:00"));
     EXPECT_FALSE(m_player.streamlimit());
@@ -444,22 +478,12 @@ TEST_F(SoundPlayerTest, ThePlayButtonPlaysFromThePausePosition)
     EXPECT_NEAR(position(), 4000, 2);
 }
 
-TEST_F(SoundPlayerTest, ComputesItsFontSizesFromTheScreenHeight)
-{
-    EXPECT_EQ(m_player.CorvaneTitleFont(), 52); // 1920 / 37 = 51.9
-    EXPECT_EQ(m_player.TodayTitleFont(), 62);
-    EXPECT_EQ(m_player.BoxTitleFont(), 52);
-    EXPECT_EQ(m_player.PromptFont(), 44);
-    EXPECT_EQ(m_player.BodyFont(), 44);
-    EXPECT_EQ(m_player.BoxInfoFont(), 120);
-}
-
 class SoundPlayerSpeedPathTest : public SoundPlayerTest
 {
 protected:
     SoundPlayerSpeedPathTest()
     {
-        m_host.speedToggle.setOn(true);
+        m_host.speedToggle = true;
         m_player.setSimpleplayer(false);
     }
 };
@@ -542,18 +566,18 @@ protected:
 TEST_F(SoundPlayerSpeedPlaybackTest, TheMembersComeAtTheThresholdAtTempoOneAndEachEpisodeGetsNewOnes)
 {
     FakeAudioSource& first = openStream();
-    EXPECT_EQ(m_player.filter(), nullptr) << "no members before the threshold";
+    EXPECT_EQ(m_player.engine().filter(), nullptr) << "no members before the threshold";
     m_player.updateFilter(2);
-    EXPECT_EQ(m_player.stretcher(), nullptr);
+    EXPECT_EQ(m_player.engine().stretcher(), nullptr);
     first.progress(600, 1000);
-    ASSERT_NE(m_player.filter(), nullptr);
-    EXPECT_EQ(m_player.filter()->tempo(), 1);
+    ASSERT_NE(m_player.engine().filter(), nullptr);
+    EXPECT_EQ(m_player.engine().filter()->tempo(), 1);
     m_player.updateFilter(2);
     EXPECT_EQ(m_stretchers.made.last()->tempo(), 2);
 
     speedStream();
     ASSERT_EQ(m_stretchers.made.size(), 2);
-    EXPECT_EQ(m_player.filter()->tempo(), 1) << "a new episode starts at normal speed";
+    EXPECT_EQ(m_player.engine().filter()->tempo(), 1) << "a new episode starts at normal speed";
 }
 
 TEST_F(SoundPlayerSpeedPlaybackTest, TheElapsedTimeStaysAtAChangeAndThenRunsAtTheNewSpeed)
@@ -575,7 +599,7 @@ TEST_F(SoundPlayerSpeedPlaybackTest, PauseAndResumeReplayWhatWasNotHeardAtAnySpe
     for (double tempo : {1.0, 2.0}) {
         SCOPED_TRACE(tempo);
         VirtualSink sink{m_clock, VirtualSink::Requests::Random, 5};
-        SoundPlayer player{{m_clock, m_sources, sink, m_screen, m_stretchers}, m_host};
+        SoundPlayer player{{m_clock, m_sources, sink, m_stretchers}, m_host};
         player.setSimpleplayer(false);
         player.setIsLocal(false);
         player.load(kStream, QStringLiteral("20:00"));
@@ -588,7 +612,7 @@ TEST_F(SoundPlayerSpeedPlaybackTest, PauseAndResumeReplayWhatWasNotHeardAtAnySpe
         for (int ms : {1237, 2711, 433}) {
             m_clock.advance(ms);
             player.pause();
-            pauses.emplace_back(sink.framesConsumed(), Frames::fromMs(player.channelOffset() + 0.001).count());
+            pauses.emplace_back(sink.framesConsumed(), Frames::fromMs(player.engine().channelOffset() + 0.001).count());
             m_clock.advance(500);
             player.play();
         }
@@ -605,8 +629,8 @@ TEST_F(SoundPlayerSpeedPlaybackTest, AChangeWhilePausedIsHeardOnResumeFromThePau
     speedStream();
     m_clock.advance(60'000);
     m_player.onPauseBtn();
-    EXPECT_NEAR(double(m_player.advancedPausePosition()), 60'000, 50);
-    const double paused = double(m_player.advancedPausePosition());
+    EXPECT_NEAR(double(m_player.engine().advancedPausePosition()), 60'000, 50);
+    const double paused = double(m_player.engine().advancedPausePosition());
     m_player.updateFilter(2);
     m_clock.advance(5000);
     m_player.onResumeBtn();
@@ -625,7 +649,7 @@ TEST_F(SoundPlayerSpeedPlaybackTest, ASkipAfterPauseAndResumeCountsFromThePositi
     m_player.onResumeBtn();
     m_clock.advance(10'000);
     m_player.jumpAhead();
-    EXPECT_EQ(m_player.advancedPausePosition(), 0);
+    EXPECT_EQ(m_player.engine().advancedPausePosition(), 0);
     EXPECT_NEAR(m_player.readposition(), 40'000, 50);
 }
 
@@ -690,7 +714,7 @@ TEST_P(SpeedButtonTest, CyclesTheSpeedsTheRatingAllows)
     PlayerSpeed speed(caption);
     EXPECT_EQ(caption.text(), QStringLiteral("Speed 1x"));
     for (const char* expected : GetParam().captions) {
-        speed.shiftSpeed(QString::fromLatin1(GetParam().rating));
+        speed.shiftSpeed(speedRatingFromText(QString::fromLatin1(GetParam().rating)));
         EXPECT_EQ(caption.text(), QString::fromLatin1(expected));
         EXPECT_EQ(speed.pitchShiftFactor(), caption.text().mid(6).chopped(1).toDouble());
     }

@@ -1,25 +1,19 @@
+#include "player/PlaybackEngine.h"
+
+#include "platform/TimeStretcher.h"
 #include "player/SampleFilter.h"
 #include "player/SoundChannel.h"
-#include "player/SoundPlayer.h"
-#include "player/SoundPlayerHost.h"
-
-#include "controls/Control.h"
-#include "events/EventNames.h"
-#include "platform/AudioSource.h"
-#include "platform/TimeStretcher.h"
-
-#include <cmath>
 
 // Playback on the speed path: the source's frames go through the stretcher
 // into a generated sound, and the position in the source is reckoned from
 // the output heard since the last reference point.
 
-bool SoundPlayer::onSpeedPath() const
+bool PlaybackEngine::onSpeedPath() const
 {
     return m_filter && speedPath();
 }
 
-void SoundPlayer::makeSpeedMembers()
+void PlaybackEngine::makeSpeedMembers()
 {
     if (!m_sound)
         return;
@@ -34,35 +28,25 @@ void SoundPlayer::makeSpeedMembers()
     m_filterChangedPosition = 0;
 }
 
-// The filter reads the sound: both go before a new one replaces it.
-void SoundPlayer::dropSound()
-{
-    m_soundChannel.reset();
-    m_outputSound = {};
-    m_filter.reset();
-    m_stretcher.reset();
-    m_sound.reset();
-}
-
-Frames SoundPlayer::outputFrames() const
+Frames PlaybackEngine::outputFrames() const
 {
     return m_channelOffset + (m_soundChannel ? m_soundChannel->heard() : Frames());
 }
 
-double SoundPlayer::readposition() const
+double PlaybackEngine::readposition() const
 {
     if (!m_soundChannel || m_simpleplayer || !m_filter)
         return 0;
     return m_filterChangedPosition + (outputPosition() - m_filterChangedOutputPosition) * m_filter->tempo();
 }
 
-void SoundPlayer::beforeUpdateFilter()
+void PlaybackEngine::beforeUpdateFilter()
 {
     m_filterChangedPosition = m_advancedPausePosition > 0 ? double(m_advancedPausePosition) : readposition();
     m_filterChangedOutputPosition = outputPosition();
 }
 
-void SoundPlayer::updateFilter(double factor)
+void PlaybackEngine::updateFilter(double factor)
 {
     if (!m_stretcher)
         return;
@@ -70,16 +54,16 @@ void SoundPlayer::updateFilter(double factor)
     m_filter->setTempo(factor);
 }
 
-void SoundPlayer::playSpeed()
+void PlaybackEngine::playSpeed()
 {
     m_watch = true;
     m_advancedPausePosition = 0;
     m_soundChannel = std::make_unique<SoundChannel>(m_services.output, m_outputSound);
     m_soundChannel->watchEnd([this] { onChannelEnd(); });
-    dispatchEvent(Events::play);
+    m_host.played();
 }
 
-void SoundPlayer::pauseSpeed()
+void PlaybackEngine::pauseSpeed()
 {
     // Stopped first, so that what it has heard no longer moves.
     m_soundChannel->stop();
@@ -89,10 +73,10 @@ void SoundPlayer::pauseSpeed()
     m_channelOffset += m_soundChannel->heard();
     m_soundChannel->watchEnd({});
     m_soundChannel.reset();
-    dispatchEvent(Events::pause);
+    m_host.paused();
 }
 
-void SoundPlayer::setPositionSpeed(double ms)
+void PlaybackEngine::setPositionSpeed(double ms)
 {
     pause();
     m_filter->setSourcePosition(Frames::fromMs(ms));

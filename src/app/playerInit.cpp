@@ -1,0 +1,18 @@
+#include "app/CORVANE_Radio_a.h"
+
+#include "storage/datamanager.h"
+#include "storage/downloadmanager.h"
+
+void CORVANE_Radio_a::playerInit()
+{
+    const PodcastRecord& record = episodes().chosenPodcast;
+    m_lookup.setPicurl(record.myimage());
+    // The downloaded copy plays when its file is there and the database lists it.
+    const QString guid = record.myguid();
+    const std::optional<QString> localFile = m_downloadmanager->filePath(guid);
+    const bool downloaded = localFile && m_downloadmanager->checkExists(guid) && m_datamanager->checkMatch(guid);
+    m_playerScreen->openEpisode(record, downloaded ? localFile : std::nullopt);
+    // An episode asked for with its download starts downloading at once.
+    if (record.forceDownload() == QStringLiteral("true") && m_state.isConnected)
+        downloadThis();
+}
