@@ -21,24 +21,10 @@ Window {
     onActiveFocusItemChanged: if (!activeFocusItem || activeFocusItem === contentItem) frame.forceActiveFocus()
 
     // Desktop keys stand for the device keys: Escape (or the mouse's back
-    // button) is back. On a desktop back never leaves the app: it closes the
-    // settings panel, or the chapter or sleep view over the player, when that
-    // is on top, and otherwise does what the app makes of it. Ctrl+Q and the
-    // window's close button quit.
+    // button) is back, which the app takes as a desktop's back. Ctrl+Q and
+    // the window's close button quit.
     function back() {
-        if (window.shell.settingsview.visible || window.shell.refreshview.visible) {
-            App.clearPanels()
-            return true
-        }
-        if (window.shell.playerview.visible && App.playerPanel.chapterview.visible) {
-            App.shiftChapterView()
-            return true
-        }
-        if (window.shell.playerview.visible && App.playerPanel.sleepview.visible) {
-            App.shiftSleepView()
-            return true
-        }
-        return App.onKeyDown(App.Back)
+        return App.onDesktopBack()
     }
 
     Item {

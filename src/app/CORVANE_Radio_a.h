@@ -113,6 +113,10 @@ public:
     [[nodiscard]] bool switchTab(const QString& mode, TabButton* tab, bool feedTab);
     // A device key (HardwareKey); true when the app consumed it.
     Q_INVOKABLE bool onKeyDown(int key);
+    // A desktop's back (Escape, the mouse's back button), which never leaves
+    // the app: it closes the settings panel, or the chapter or sleep view over
+    // the player, when that is on top, and is the device's back key otherwise.
+    Q_INVOKABLE bool onDesktopBack();
     // The user quits (Ctrl+Q on a desktop).
     Q_INVOKABLE void quit() override;
     // A horizontal swipe: 1 to the right, -1 to the left, 0 vertical.

@@ -45,6 +45,23 @@ bool CORVANE_Radio_a::switchTab(const QString& mode, TabButton* tab, bool feedTa
     return true;
 }
 
+bool CORVANE_Radio_a::onDesktopBack()
+{
+    if (m_shell->settingsview()->visible() || m_shell->refreshview()->visible()) {
+        clearPanels();
+        return true;
+    }
+    if (m_playerScreen->shown() && m_playerPanel->chapterview()->visible()) {
+        shiftChapterView();
+        return true;
+    }
+    if (m_playerScreen->shown() && m_playerPanel->sleepview()->visible()) {
+        shiftSleepView();
+        return true;
+    }
+    return onKeyDown(Back);
+}
+
 bool CORVANE_Radio_a::onKeyDown(int key)
 {
     if (m_playerScreen->shown()) {

@@ -100,6 +100,30 @@ TEST_F(NavigationTest, TheBackKeyClosesThePlayerUnlessADownloadRuns)
     EXPECT_TRUE(app->player()->controls()->stat()->text().isEmpty());
 }
 
+TEST_F(NavigationTest, ADesktopBackClosesWhatIsOnTopAndNeverTheApp)
+{
+    app->shiftSettings();
+    EXPECT_TRUE(app->onDesktopBack());
+    EXPECT_FALSE(app->shell()->settingsview()->visible()) << "the settings panel first";
+
+    openToday();
+    app->shiftChapterView();
+    ASSERT_TRUE(app->playerPanel()->chapterview()->visible());
+    EXPECT_TRUE(app->onDesktopBack());
+    EXPECT_FALSE(app->playerPanel()->chapterview()->visible());
+    EXPECT_TRUE(panelShown()) << "the chapter view closes alone";
+    app->shiftSleepView();
+    ASSERT_TRUE(app->playerPanel()->sleepview()->visible());
+    EXPECT_TRUE(app->onDesktopBack());
+    EXPECT_FALSE(app->playerPanel()->sleepview()->visible());
+    EXPECT_TRUE(panelShown()) << "so does the sleep view";
+
+    EXPECT_TRUE(app->onDesktopBack());
+    EXPECT_FALSE(panelShown()) << "then the player itself";
+    EXPECT_FALSE(app->onDesktopBack()) << "on a screen it is not taken, and the app stays";
+    EXPECT_EQ(fakes.quitRequests, 0);
+}
+
 TEST_F(NavigationTest, OfflineTheBackKeyShowsDownloadsButASwipeReturnsToTheLastTab)
 {
     // loadData falls back to the downloaded list only once the panel is hidden.
