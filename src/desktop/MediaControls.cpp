@@ -230,7 +230,7 @@ void MediaControls::quit()
 
 std::optional<double> MediaControls::takeJump()
 {
-    const Mark now{positionMs(), m_app.platform().clock.currentMSecsSinceEpoch(), status() == Status::Playing, rate()};
+    const Mark now{positionMs(), m_app.platform().clock.monotonicMs(), status() == Status::Playing, rate()};
     const std::optional<Mark> last = std::exchange(m_lastMark, now);
     if (!last)
         return std::nullopt;
