@@ -231,7 +231,7 @@ void MediaControls::quit()
 
 std::optional<double> MediaControls::takeJump()
 {
-    const Mark now{positionMs(), m_target.clock.currentMSecsSinceEpoch(), status() == Status::Playing, rate()};
+    const Mark now{positionMs(), m_target.clock.monotonicMs(), status() == Status::Playing, rate()};
     const std::optional<Mark> last = std::exchange(m_lastMark, now);
     if (!last)
         return std::nullopt;

@@ -7,6 +7,8 @@
 
 // An output that plays into nothing at real-time pace on a clock: it pulls a
 // request, lets it play for as long as its frames last, then pulls the next.
+// It paces by the clock's monotonic time and never counts a gap (the process
+// not running) as heard: it catches up at most one request.
 // On the virtual clock it is the tests' sound card; on the real one it stands
 // in for a missing device. Kept header-only so that both can share it.
 class AudioPacedOutput : public AudioOutput
@@ -65,10 +67,19 @@ private:
         [[nodiscard]] int underruns() const override { return m_underruns; }
 
     private:
-        [[nodiscard]] qint64 now() const { return m_output.m_clock.currentMSecsSinceEpoch(); }
+        // Monotonic: a wall clock set back or forward changes neither position nor pace.
+        [[nodiscard]] qint64 now() const { return m_output.m_clock.monotonicMs(); }
 
         void onTimer()
         {
+            if (!m_starved && now() - heardAtMs() > m_requestMs) {
+                // Far later than asked, by more than the request lasts: the
+                // process did not run (a suspend, a stop, a stalled event
+                // thread). A device would have played what it was given and
+                // then nothing: the gap is not heard, the sound goes on from here.
+                m_anchorFrames = m_pulled;
+                m_anchorMs = now();
+            }
             if (m_ended) {
                 m_stoppedAt = Frames(m_pulled);
                 m_stopped = true;
@@ -83,6 +94,7 @@ private:
         void pullNext()
         {
             const qint64 size = std::max<qint64>(1, m_output.m_sizes());
+            m_requestMs = Frames(size).ms();
             m_buffer.resize(std::size_t(size) * kAudioChannels);
             const AudioRead read = pullClamped(m_pull, m_buffer);
             if (read.frames > 0) {
@@ -120,6 +132,8 @@ private:
         // Frames heard at the moment m_anchorMs; the sound runs on from there in real time.
         qint64 m_anchorFrames = 0;
         qint64 m_anchorMs = 0;
+        // How long the last request lasts: a timer that comes later than this is a gap.
+        double m_requestMs = 0;
         bool m_starved = true;
         bool m_ended = false;
         bool m_stopped = false;

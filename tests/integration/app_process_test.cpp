@@ -82,9 +82,16 @@ TEST(AppInstances, ASecondStartOnTheSameFolderRaisesTheFirstAndTouchesNothing)
     // Up once its media player is on the session bus (the test command runs a private one).
     const QDBusConnection bus = QDBusConnection::sessionBus();
     ASSERT_TRUE(bus.isConnected() && bus.interface());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return bus.interface()->servicePid(QStringLiteral("org.mpris.MediaPlayer2.corvane_radio")).value() == uint(first.processId()); },
-        20000));
+    // Another app of the test run may hold the plain name; then this one takes its instance name.
+    const auto registered = [&] {
+        const QString name = QStringLiteral("org.mpris.MediaPlayer2.corvane_radio");
+        const QStringList candidates{name, name + QStringLiteral(".instance") + QString::number(first.processId())};
+        for (const QString& candidate : candidates)
+            if (bus.interface()->servicePid(candidate).value() == uint(first.processId()))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(registered, 20000));
     EXPECT_TRUE(QFile::exists(QDir(storage.path()).filePath(QStringLiteral(".lock"))));
     // The first one's transfer in progress, as its downloader names it.
     const QString part = QDir(storage.path()).filePath(QStringLiteral(".download-%1-1.part").arg(first.processId()));

@@ -12,11 +12,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <set>
 
 // Plays through Qt Multimedia on a PulseAudio server of the test's own with a
@@ -65,12 +67,16 @@ public:
     {
         if (m_process.state() == QProcess::NotRunning)
             return;
+        resume();
         m_process.terminate(); // this child only, by its PID
         if (!m_process.waitForFinished(5000))
             m_process.kill();
         m_process.waitForFinished(5000);
     }
     [[nodiscard]] bool isRunning() const { return m_running; }
+    // A stalled server: it runs no more until resumed (this child only, by its PID).
+    void stall() { ::kill(pid_t(m_process.processId()), SIGSTOP); }
+    void resume() { ::kill(pid_t(m_process.processId()), SIGCONT); }
 
 private:
     QTemporaryDir m_dir;
@@ -78,11 +84,13 @@ private:
     bool m_running = false;
 };
 
-// A sound of `frames` frames of a quiet constant level; `gaps` reads give nothing first.
+// A sound of `frames` frames of a quiet constant level; `gaps` reads give nothing
+// first; `onRead` runs after each read.
 struct Tone
 {
     qint64 frames = 0;
     int gaps = 0;
+    std::function<void()> onRead;
     qint64 read = 0;
     int calls = 0;
 
@@ -98,6 +106,8 @@ struct Tone
             const qint64 count = std::clamp<qint64>(frames - read, 0, wanted);
             std::fill(out.begin(), out.begin() + count * kAudioChannels, 0.1f);
             read += count;
+            if (onRead)
+                onRead();
             return AudioRead{count, read >= frames};
         };
     }
@@ -162,6 +172,34 @@ TEST_F(QtAudioSinkTest, AStoppedChannelPullsNoMore)
     EXPECT_EQ(tone.calls, calls);
     EXPECT_EQ(channel->position(), position);
     EXPECT_FALSE(ended);
+}
+
+// A sound server that stalls (stopped by a signal here) plays nothing: what it
+// has not taken is not heard, and the end waits for it. It stalls as it is
+// handed the frames at the middle of the sound, then the last ones.
+TEST_F(QtAudioSinkTest, AStalledServerHearsNothing)
+{
+    const auto resume = qScopeGuard([] { s_server->resume(); });
+    for (const qint64 stallAt : {qint64(kAudioFrameRate / 2), qint64(kAudioFrameRate)}) {
+        SCOPED_TRACE(stallAt);
+        Tone tone{.frames = kAudioFrameRate};
+        bool stalled = false;
+        tone.onRead = [&] {
+            if (!stalled && tone.read >= stallAt) {
+                s_server->stall();
+                stalled = true;
+            }
+        };
+        int ends = 0;
+        auto channel = m_output->start(tone.handler(), [&] { ++ends; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return stalled; }, kDeadlineMs));
+        QTest::qWait(1500); // ten times the channel's buffer
+        EXPECT_LT(channel->position(), Frames(tone.read)) << "the frames just handed over are not heard";
+        EXPECT_EQ(ends, 0);
+        s_server->resume();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ends > 0; }, kDeadlineMs));
+        EXPECT_EQ(channel->position(), Frames(tone.frames));
+    }
 }
 
 using Host = PanelHost;

@@ -121,6 +121,53 @@ TEST_F(SinkTest, AStoppedChannelKeepsItsPositionAndPullsNoMore)
     EXPECT_EQ(m_feed.read, pulled);
 }
 
+// A suspend (or a stopped process) of two minutes at 4 s of a 120-s sound: the
+// gap is not heard, and the end comes only once the rest has been paced.
+TEST_F(SinkTest, AGapIsNotHeard)
+{
+    VirtualSink sink(m_clock);
+    m_feed.frames = 120 * kAudioFrameRate;
+    auto channel = sink.start(m_feed.handler(), [this] { ++m_ends; });
+    m_clock.advance(4000);
+    const Frames before = channel->position();
+    const Frames oneRequest(VirtualSink::kQtRequestFrames);
+    m_clock.suspend(120'000);
+    EXPECT_LE(channel->position(), before + oneRequest) << "read before the late timer has fired";
+    m_clock.advance(0);
+    const Frames after = channel->position();
+    EXPECT_LE(after, before + oneRequest);
+    m_clock.advance(10'000);
+    EXPECT_EQ(channel->position(), after + Frames(10 * kAudioFrameRate)) << "real time from there";
+    const auto restMs = qint64(std::floor((Frames(m_feed.frames) - channel->position()).ms()));
+    EXPECT_GE(restMs, 105'000);
+    m_clock.advance(restMs - 1);
+    EXPECT_EQ(m_ends, 0);
+    m_clock.advance(2);
+    EXPECT_EQ(m_ends, 1);
+    EXPECT_EQ(channel->position(), Frames(m_feed.frames));
+}
+
+TEST_F(SinkTest, SettingTheWallClockChangesNeitherPositionNorPace)
+{
+    constexpr qint64 kHourMs = 3'600'000;
+    VirtualSink sink(m_clock);
+    m_feed.frames = 40 * kAudioFrameRate;
+    auto channel = sink.start(m_feed.handler(), [this] { ++m_ends; });
+    m_clock.advance(10'000);
+    m_clock.setWallClock(m_clock.currentMSecsSinceEpoch() - kHourMs);
+    EXPECT_EQ(channel->position(), Frames(10 * kAudioFrameRate)) << "set back an hour";
+    m_clock.advance(10'000);
+    EXPECT_EQ(channel->position(), Frames(20 * kAudioFrameRate));
+    m_clock.setWallClock(m_clock.currentMSecsSinceEpoch() + 24 * kHourMs);
+    EXPECT_EQ(channel->position(), Frames(20 * kAudioFrameRate)) << "set forward a day";
+    m_clock.advance(10'000);
+    EXPECT_EQ(channel->position(), Frames(30 * kAudioFrameRate));
+    m_clock.advance(9'999);
+    EXPECT_EQ(m_ends, 0);
+    m_clock.advance(1);
+    EXPECT_EQ(m_ends, 1);
+}
+
 TEST_F(SinkTest, TheEndHandlerMayDropItsChannel)
 {
     VirtualSink sink(m_clock);

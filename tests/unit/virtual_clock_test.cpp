@@ -114,6 +114,28 @@ TEST_F(VirtualClockTest, WallClockMovesWithVirtualTime)
     EXPECT_EQ(clock.currentMSecsSinceEpoch() - start, 3'600'000);
 }
 
+// Lengths of time go by monotonic time: a suspend moves it with the wall
+// clock, setting the wall clock moves neither it nor a timer.
+TEST_F(VirtualClockTest, SettingTheWallClockMovesNoTimerAndASuspendMovesBothClocks)
+{
+    auto once = timer("once", false);
+    once->start(1000);
+    const qint64 wall = clock.currentMSecsSinceEpoch();
+    clock.setWallClock(wall + 86'400'000);
+    clock.advance(500);
+    clock.setWallClock(wall - 3'600'000);
+    clock.advance(499);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(clock.monotonicMs(), 999);
+    EXPECT_EQ(clock.currentMSecsSinceEpoch(), wall - 3'600'000 + 499);
+    clock.suspend(60'000);
+    EXPECT_EQ(clock.monotonicMs(), 60'999);
+    EXPECT_EQ(clock.currentMSecsSinceEpoch(), wall - 3'600'000 + 60'499);
+    EXPECT_TRUE(log.empty()) << "nothing fires during a suspend";
+    clock.advance(0);
+    EXPECT_EQ(log, (Log{{QStringLiteral("once"), 60'999}})) << "late, once";
+}
+
 TEST_F(VirtualClockTest, AnHourOfSecondTicks)
 {
     int ticks = 0;

@@ -21,13 +21,19 @@ public:
     [[nodiscard]] std::unique_ptr<Timer> createTimer(bool repeating, std::function<void()> onTimeout) override;
     void callLater(std::function<void()> call) override;
     [[nodiscard]] qint64 currentMSecsSinceEpoch() const override;
+    // The virtual time since the clock was made, elapsed().
+    [[nodiscard]] qint64 monotonicMs() const override { return m_now; }
 
     // Moves time forward by ms, firing what falls due on the way.
     void advance(qint64 ms);
-    // Moves the wall clock forward without firing anything, as a suspended
-    // device does: what fell due meanwhile fires late, once, at the next
-    // advance, and a repeating timer goes on from then.
+    // Moves time (the wall clock and monotonic time) forward without firing
+    // anything, as a suspended device or a stopped process sees it: what fell
+    // due meanwhile fires late, once, at the next advance, and a repeating
+    // timer goes on from then.
     void suspend(qint64 ms);
+    // Sets the wall clock, as the user or a time service does: monotonic time,
+    // and with it every timer, stays where it is.
+    void setWallClock(qint64 epochMs) { m_epoch = epochMs - m_now; }
     // Runs the deferred calls (and the ones they defer) without moving time.
     void runPending();
     [[nodiscard]] qint64 elapsed() const { return m_now; }

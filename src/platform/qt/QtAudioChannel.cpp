@@ -109,13 +109,19 @@ Frames QtAudioChannel::position() const
 {
     if (m_stopped)
         return m_stoppedAt;
-    // The sink counts what the device has played, not what it has been given.
-    return std::min(Frames(m_device->delivered()), played());
+    return std::min(played(), taken());
 }
 
 Frames QtAudioChannel::played() const
 {
     return Frames::fromMs(double(m_sink->processedUSecs()) / 1000.0);
+}
+
+Frames QtAudioChannel::taken() const
+{
+    // The server asks for more (bytesFree grows) only as it plays what it holds.
+    const qint64 held = std::max<qint64>(0, m_sink->bufferSize() - m_sink->bytesFree());
+    return Frames(std::max<qint64>(0, m_device->delivered() - held / kBytesPerFrame));
 }
 
 int QtAudioChannel::underruns() const
@@ -131,13 +137,24 @@ void QtAudioChannel::onStateChanged()
     // may still be playing what its buffer holds.
     if (m_sink->state() != QAudio::IdleState || !m_device->ended() || m_endCheck->isActive())
         return;
-    m_endDeadline.setRemainingTime(kEndCheckMs + qint64(Frames(m_sink->bufferSize() / kBytesPerFrame).ms()));
+    restartEndDeadline();
     m_endCheck->start();
+}
+
+void QtAudioChannel::restartEndDeadline()
+{
+    m_endDeadline.setRemainingTime(kEndCheckMs + qint64(Frames(m_sink->bufferSize() / kBytesPerFrame).ms()));
 }
 
 void QtAudioChannel::checkEnd()
 {
-    if (played() < Frames(m_device->delivered()) && !m_endDeadline.hasExpired())
+    const Frames given(m_device->delivered());
+    // A stalled server is not listening: the end waits for it, however long.
+    if (taken() < given) {
+        restartEndDeadline();
+        return;
+    }
+    if (played() < given && !m_endDeadline.hasExpired())
         return;
     m_endCheck->stop();
     m_stoppedAt = Frames(m_device->delivered()); // all of it has been heard

@@ -34,11 +34,16 @@ private:
     // A sink whose device would not open plays nothing: the output says so.
     void reportRefusal();
     void checkEnd();
-    // What the device reports as played, which may lag what it was given.
+    void restartEndDeadline();
+    // What the sink reports as played. On PulseAudio it runs on with the wall
+    // clock from the server's last timing report up to all it was given, so
+    // it counts a stalled server's buffer as heard, and jumps with the clock.
     [[nodiscard]] Frames played() const;
+    // What the sound server has taken of what it was given: a stalled server takes nothing.
+    [[nodiscard]] Frames taken() const;
 
-    // Once given the last frame, the channel waits until the device has played
-    // it, or at most for its buffer's length and this much more.
+    // Once the server has taken the last frame, the channel waits until the
+    // sink reports it played, or at most for its buffer's length and this much more.
     static constexpr int kEndCheckMs = 500;
     static constexpr int kEndCheckIntervalMs = 10;
 

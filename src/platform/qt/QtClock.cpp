@@ -26,6 +26,11 @@ private:
 
 } // namespace
 
+QtClock::QtClock()
+{
+    m_monotonic.start();
+}
+
 std::unique_ptr<Timer> QtClock::createTimer(bool repeating, std::function<void()> onTimeout)
 {
     return std::make_unique<QtTimer>(repeating, std::move(onTimeout));
@@ -40,4 +45,10 @@ void QtClock::callLater(std::function<void()> call)
 qint64 QtClock::currentMSecsSinceEpoch() const
 {
     return QDateTime::currentMSecsSinceEpoch();
+}
+
+qint64 QtClock::monotonicMs() const
+{
+    // The steady clock where there is one (Linux: CLOCK_MONOTONIC), as QTimer's.
+    return m_monotonic.elapsed();
 }
