@@ -39,6 +39,7 @@ void PlaybackEngine::load(const QString& url)
         if (playing())
             pause();
         m_pausePosition = 0;
+        m_heardFromMs = 0;
         dropSound();
         ++m_loads;
         m_sound = m_services.sources.open(sourceAddress(url),
@@ -67,7 +68,7 @@ void PlaybackEngine::play()
         return;
     }
     m_watch = true;
-    setPosition(m_pausePosition > 0 ? double(m_pausePosition) : 0.0);
+    startAt(m_pausePosition > 0 ? double(m_pausePosition) : 0.0);
     if (m_soundChannel)
         m_host.played();
 }
@@ -88,6 +89,17 @@ void PlaybackEngine::pause()
 }
 
 void PlaybackEngine::setPosition(double ms)
+{
+    m_heardFromMs = ms;
+    startAt(ms);
+}
+
+bool PlaybackEngine::endHeard() const
+{
+    return m_heardFromMs <= std::max(0.0, decodedLengthMs() - kHeardEndMs);
+}
+
+void PlaybackEngine::startAt(double ms)
 {
     if (onSpeedPath()) {
         setPositionSpeed(ms);

@@ -91,8 +91,13 @@ public:
     void load(const QString& url);
     void play();
     void pause();
-    // Plays from a position in the source.
+    // Jumps to a position in the source (a seek, a skip, a chapter) and plays from there.
     void setPosition(double ms);
+    // How much of the end must have played without a jump for the end to count as heard.
+    static constexpr double kHeardEndMs = 10'000;
+    // The end was reached by playing at least the last kHeardEndMs (or the
+    // whole of a shorter episode) since the last jump, not by a jump to it.
+    [[nodiscard]] bool endHeard() const;
     // Stops the channel's sound and no longer watches its end; the channel stays held.
     void stopChannel();
     // What stopping the music stops: a stream still loading gives up its
@@ -150,6 +155,8 @@ private:
     void playSpeed();
     void pauseSpeed();
     void setPositionSpeed(double ms);
+    // Plays from a position: a jump, or the resume of a pause.
+    void startAt(double ms);
     [[nodiscard]] Frames outputFrames() const;
 
     Services m_services;
@@ -168,6 +175,8 @@ private:
     bool m_simpleplayer = true;
     bool m_watch = true;
     qint64 m_pausePosition = 0;
+    // Where the sound has played from without a jump since; 0 after a load.
+    double m_heardFromMs = 0;
     qint64 m_advancedPausePosition = 0;
     Frames m_channelOffset;
     double m_filterChangedPosition = 0;

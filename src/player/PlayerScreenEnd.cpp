@@ -24,7 +24,8 @@ void PlayerScreen::catchPlayComplete()
 
 void PlayerScreen::doPlayComplete()
 {
-    endEpisode(true);
+    // An end reached by a seek or a skip was not listened to: the download stays.
+    endEpisode(m_player.engine().endHeard());
 }
 
 void PlayerScreen::endCutShortEpisode()

@@ -29,5 +29,11 @@ protected:
         }
         return source;
     }
+    // The open episode plays its last twenty seconds to its end.
+    void playTheLastSeconds()
+    {
+        app->player()->setPosition(580'000);
+        fakes.clock.advance(21'000);
+    }
     [[nodiscard]] bool panelShown() const { return app->shell()->playerview()->visible(); }
 };

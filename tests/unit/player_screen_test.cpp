@@ -15,8 +15,9 @@
 #include "support/PlayerFixture.h"
 
 #include <QFile>
-
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -112,8 +113,12 @@ protected:
         }
         return source;
     }
-    // The episode plays to its end.
-    void playToTheEnd() { screen.player().setPosition(600'000); }
+    // The episode plays its last twenty seconds to its end.
+    void playToTheEnd()
+    {
+        screen.player().setPosition(580'000);
+        clock.advance(21'000);
+    }
     [[nodiscard]] SoundPlayer& player() { return screen.player(); }
 
     VirtualClock clock;
@@ -219,6 +224,36 @@ TEST_F(PlayerScreenTest, TheEndResetsThePanelOnceOrTwiceByTheDeleteSetting)
         EXPECT_EQ(panel.butt1label()->text(), QStringLiteral("Speed 1x"));
         EXPECT_EQ(speed.pitchShiftFactor(), 1);
         EXPECT_EQ(host.quits, 0);
+    }
+}
+
+// Only an end that was listened to counts as played: an end reached by a
+// seek or a skip runs the end's steps but keeps the download.
+TEST_F(PlayerScreenTest, AnEndReachedByASeekOrASkipKeepsTheDownload)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> reach;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"a seek to the end", [this] { player().seekTo(600); }, false},
+        {"a seek near the end", [this] { player().seekTo(595); clock.advance(6'000); }, false},
+        {"a skip close to the end", [this] { player().seekTo(580); player().jumpAhead(); clock.advance(6'000); }, false},
+        {"the last eleven seconds heard", [this] { player().seekTo(589); clock.advance(12'000); }, true},
+    };
+    host.deletePlayed = true;
+    host.bookmarked = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.deleted.clear();
+        open(QStringLiteral("/storage/DBD-20261223.mp4"));
+        ASSERT_TRUE(screen.shown());
+        c.reach();
+        clock.runPending();
+        EXPECT_FALSE(screen.shown()) << "the end's steps ran";
+        EXPECT_EQ(host.deleted.isEmpty(), !c.deleted);
     }
 }
 
@@ -478,7 +513,7 @@ TEST_F(PlayerScreenWiringTest, APlayedDownloadIsDeletedWhenTheSettingSaysSo)
     ASSERT_TRUE(app->player()->isLocal());
     ReadCounter counter;
     app->database().addEventListener(QStringLiteral("bookmarksRead"), &counter, &ReadCounter::count);
-    app->player()->setPosition(600'000); // the end
+    playTheLastSeconds();
     app->database().removeEventListener(QStringLiteral("bookmarksRead"), &counter, &ReadCounter::count);
     EXPECT_EQ(counter.reads, 3) << "the end's own read, and one per reset's return to the screens";
     EXPECT_FALSE(QFile::exists(path));
@@ -511,7 +546,7 @@ TEST_P(EndDuringDownloadTest, TheEndOfTheEpisodeWaitsForARunningDownload)
     const auto id = fakes.downloader.last().id;
     ASSERT_TRUE(fakes.downloader.progress(id, 50, 100));
 
-    app->player()->setPosition(600'000); // the end
+    playTheLastSeconds();
     fakes.clock.runPending();
     EXPECT_TRUE(panelShown()) << "nothing ends in the middle of the download";
     EXPECT_TRUE(app->downloads().isDownloading());
