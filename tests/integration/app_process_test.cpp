@@ -79,11 +79,17 @@ TEST(AppInstances, ASecondStartOnTheSameFolderRaisesTheFirstAndTouchesNothing)
     first.setProcessEnvironment(environment);
     first.start(program, arguments);
     ASSERT_TRUE(first.waitForStarted());
-    // Up once its media player is on the session bus (the test command runs a private one).
+    // Up once its media player is on the session bus (the test command runs a private one), under
+    // the plain name or, while another test's app holds that, under its instance name.
     const QDBusConnection bus = QDBusConnection::sessionBus();
     ASSERT_TRUE(bus.isConnected() && bus.interface());
+    const QString name = QStringLiteral("org.mpris.MediaPlayer2.corvane_radio");
+    const QString instance = name + QStringLiteral(".instance") + QString::number(first.processId());
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return bus.interface()->servicePid(QStringLiteral("org.mpris.MediaPlayer2.corvane_radio")).value() == uint(first.processId()); },
+        [&] {
+            return bus.interface()->servicePid(name).value() == uint(first.processId())
+                || bus.interface()->servicePid(instance).value() == uint(first.processId());
+        },
         20000));
     EXPECT_TRUE(QFile::exists(QDir(storage.path()).filePath(QStringLiteral(".lock"))));
     // The first one's transfer in progress, as its downloader names it.
