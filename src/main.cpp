@@ -5,6 +5,7 @@
 #include "app/LaunchOptions.h"
 #include "desktop/MprisService.h"
 #include "platform/Platform.h"
+#include "platform/qt/FfmpegAudioProbe.h"
 #include "platform/qt/FfmpegAudioSourceFactory.h"
 #include "platform/qt/MallocArenas.h"
 #include "platform/qt/SoundTouchStretcher.h"
@@ -158,9 +159,11 @@ int main(int argc, char** argv)
                                           storage->directory());
     const auto audioOutput = createSystemAudioOutput(clock);
     SoundTouchStretcherFactory stretchers;
+    FfmpegAudioProbe audioProbe;
     Platform platform{clock,        http,         downloader, *storage,   screen,
                       secureStore,  device,       mail,       browser,    audioSources,
-                      *audioOutput, stretchers,   &QtSqlDatabase::open, [] { QCoreApplication::quit(); }};
+                      *audioOutput, stretchers,   &QtSqlDatabase::open, [] { QCoreApplication::quit(); },
+                      audioProbe};
 
     CORVANE_Radio_a radio(platform, options.config);
     AppSingleton::setInstance(&radio);

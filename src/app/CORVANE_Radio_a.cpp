@@ -22,7 +22,7 @@ CORVANE_Radio_a::CORVANE_Radio_a(Platform& platform, Config config, QObject* par
       m_appSettings(*m_datamanager, *m_settings, platform.device, *this),
       m_lookup(platform.http, m_config, *this),
       m_todayProgramme(platform.http, m_config, *m_today, *m_shell->footer(), *m_fonts, m_lookup, *this),
-      m_downloads(Downloads::Services{platform.clock, platform.device, platform.screen}, *m_datamanager, *m_downloadmanager,
+      m_downloads(Downloads::Services{platform.clock, platform.device, platform.screen, platform.audioProbe}, *m_datamanager, *m_downloadmanager,
                   Downloads::Controls{*m_shell, *m_today, *m_catalogue, *m_playerPanel}, *this)
 {
     m_playerScreen = std::make_unique<PlayerScreen>(

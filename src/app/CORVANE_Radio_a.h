@@ -222,6 +222,8 @@ public:
     void requestDownload(const XmlNode& item) { m_lookup.requestDownload(item); }
     void requestLocalPlay(const BookmarkRow& row) { m_lookup.requestLocalPlay(row); }
     void loadGUID() { m_lookup.loadGUID(); }
+    // A downloaded episode's record by its GUID, for its bookmark; nothing opens.
+    void fetchRecord(const QString& guid, EpisodeLookup::RecordHandler done) { m_lookup.fetchRecord(guid, std::move(done)); }
     void guidHandler(const XmlNode& answer) { m_lookup.guidHandler(answer); }
     // Opens chosenPodcast in the player (app/playerInit.cpp).
     void playerInit();
@@ -252,6 +254,10 @@ public:
     void handleDelete() { m_downloads.handleDelete(); }
     // At start-up: tells the user when a damaged database was set aside for a new one.
     void reportReplacedDatabase() { m_downloads.reportReplacedDatabase(); }
+    // At start-up: an episode file without a bookmark gets a stand-in row, so it is listed.
+    void listOrphanFiles() { m_downloads.listOrphanFiles(); }
+    // Online: the stand-ins are looked up by their GUIDs for their own rows.
+    void lookUpOrphanFiles() { m_downloads.lookUpOrphanFiles(); }
 
     // The settings panel (storage/AppSettings.cpp).
     void loadSettings() { m_appSettings.loadSettings(); }
@@ -308,6 +314,7 @@ public:
     void selectTab(TabButton* tab) override;
     void expectRows(int rows) override;
     void playDownloaded(const BookmarkRow& row) override;
+    void lookUpStoredEpisode(const QString& guid, std::function<void(std::optional<PodcastRecord>)> done) override;
     void endWaitingEpisode() override;
     void downloadReleased() override;
 

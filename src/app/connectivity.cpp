@@ -47,6 +47,8 @@ void CORVANE_Radio_a::onNetworkChanged()
         showLastFeedTab();
         setScreenMode(true);
         rereadBookmarks();
+        // A start offline left its orphan files' stand-ins to be looked up now.
+        lookUpOrphanFiles();
         if (m_account.state().firstRun) {
             if (!m_account.state().userCheckComplete)
                 checkFirstRun();

@@ -40,6 +40,11 @@ void CORVANE_Radio_a::playDownloaded(const BookmarkRow& row)
     requestLocalPlay(row);
 }
 
+void CORVANE_Radio_a::lookUpStoredEpisode(const QString& guid, std::function<void(std::optional<PodcastRecord>)> done)
+{
+    fetchRecord(guid, std::move(done));
+}
+
 void CORVANE_Radio_a::endWaitingEpisode()
 {
     doPlayComplete();

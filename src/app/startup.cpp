@@ -105,12 +105,15 @@ void CORVANE_Radio_a::init()
 
 void CORVANE_Radio_a::init2()
 {
+    // Before the offline list is read, so that it lists them.
+    listOrphanFiles();
     if (m_state.isConnected) {
         m_state.mode = m_state.lastmode = ScreenModes::today;
         gettickers();
         requestToday();
         if (m_account.state().firstRun && !m_account.state().userCheckComplete)
             checkFirstRun();
+        lookUpOrphanFiles();
     } else {
         setScreenMode(false);
         markTab(m_shell->but1());

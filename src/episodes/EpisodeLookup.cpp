@@ -50,18 +50,44 @@ void EpisodeLookup::requestLocalPlay(const BookmarkRow& row)
 void EpisodeLookup::lookUp(const QString& guid, PlayMode mode)
 {
     m_state.playMode = mode;
-    // The GUID travels as one percent-encoded path segment, so it can never
-    // change which resource is asked for; an ordinary GUID is unchanged.
-    QString base = m_config.feedServerBase;
-    while (base.endsWith(u'/'))
-        base.chop(1);
-    m_state.currentGUIDURL = base + kLookupPath + QString::fromLatin1(QUrl::toPercentEncoding(guid));
+    m_state.currentGUIDURL = lookupAddress(guid);
     if (!isLookupSegment(guid)) {
         takeNotPlayablePath();
         m_host.setBusy(false);
         return;
     }
     loadGUID();
+}
+
+QString EpisodeLookup::lookupAddress(const QString& guid) const
+{
+    // The GUID travels as one percent-encoded path segment, so it can never
+    // change which resource is asked for; an ordinary GUID is unchanged.
+    QString base = m_config.feedServerBase;
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    return base + kLookupPath + QString::fromLatin1(QUrl::toPercentEncoding(guid));
+}
+
+void EpisodeLookup::fetchRecord(const QString& guid, RecordHandler done)
+{
+    if (!isLookupSegment(guid)) {
+        done(std::nullopt);
+        return;
+    }
+    // Only the handler is captured: it alone knows whether a late answer still has anyone to tell.
+    m_http.get(
+        QUrl(lookupAddress(guid), QUrl::StrictMode),
+        [guid, done](const XmlNode& root) {
+            const XmlNode channel = root.child(u"channel");
+            const XmlNode item = channel.child(u"item");
+            // An item of another episode is not this file's record.
+            if (root.name() != QStringLiteral("rss") || item.isNull() || item.child(u"guid").text() != guid)
+                done(std::nullopt);
+            else
+                done(recordFromLookupItem(channel, item, QStringLiteral("false")));
+        },
+        [done](const HttpFailure&) { done(std::nullopt); });
 }
 
 void EpisodeLookup::loadGUID()

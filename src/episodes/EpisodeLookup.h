@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 struct BookmarkRow;
 struct Config;
 class HttpClient;
@@ -59,6 +62,12 @@ public:
     void lookUp(const QString& guid, PlayMode mode);
     // The lookup request to currentGUIDURL.
     void loadGUID();
+    // The record of a downloaded episode, fetched by its GUID for its bookmark:
+    // nothing opens and the episode state stays. `done` gets nullopt when the
+    // answer holds no item of that GUID or the request fails; it runs later,
+    // or at once for a GUID that names no lookup.
+    using RecordHandler = std::function<void(std::optional<PodcastRecord> record)>;
+    void fetchRecord(const QString& guid, RecordHandler done);
     void guidHandler(const XmlNode& answer);
     // An episode that may not be played leaves the screen it was chosen on, without a message.
     void takeNotPlayablePath();
@@ -68,6 +77,9 @@ public:
     void setPicurl(const QString& url) { m_state.picurl = url; }
 
 private:
+    // feedServerBase + "/RSS/radio/podcast/guid/" + the GUID as one segment.
+    [[nodiscard]] QString lookupAddress(const QString& guid) const;
+
     HttpClient& m_http;
     const Config& m_config;
     EpisodeLookupHost& m_host;

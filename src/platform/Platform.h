@@ -5,6 +5,7 @@
 #include <functional>
 
 class AppStorage;
+class AudioFileProbe;
 class AudioOutput;
 class AudioSourceFactory;
 class Browser;
@@ -37,4 +38,6 @@ struct Platform
     DatabaseOpener openDatabase;
     // Ends the application (the sleep timer and the end of a broadcast).
     std::function<void()> quit;
+    // What a downloaded episode's file tells of itself.
+    AudioFileProbe& audioProbe;
 };

@@ -45,7 +45,8 @@ Downloads::Downloads(Services services, datamanager& db, downloadmanager& manage
       m_today(controls.today),
       m_catalogue(controls.catalogue),
       m_panel(controls.playerPanel),
-      m_host(host)
+      m_host(host),
+      m_orphans(db, manager, services.audioProbe, host, [this] { showAdoptedFiles(); })
 {
     m_catalogue.bookmarkList()->setRoles(bookmarkListRoles());
     m_db.addEventListener(Events::bookmarksRead, this, &Downloads::enableDownloadedTab);

@@ -3,12 +3,14 @@
 #include "episodes/PodcastRecord.h"
 #include "storage/DownloadState.h"
 #include "storage/DownloadsHost.h"
+#include "storage/OrphanFiles.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
+class AudioFileProbe;
 class CatalogueControls;
 class Clock;
 class DeviceServices;
@@ -33,6 +35,7 @@ public:
         Clock& clock;
         DeviceServices& device;
         Screen& screen;
+        AudioFileProbe& audioProbe;
     };
     // The controls the downloads write.
     struct Controls
@@ -94,6 +97,10 @@ public:
     void handleDelete();
     // At start-up: tells the user when a damaged database was set aside for a new one.
     void reportReplacedDatabase();
+    // At start-up: an episode file without a bookmark gets a stand-in row, so it is listed.
+    void listOrphanFiles() { m_orphans.listOrphanFiles(); }
+    // Online: the stand-ins are looked up by their GUIDs for their own rows.
+    void lookUpOrphanFiles() { m_orphans.lookUpStandIns(); }
 
 private:
     // Shows "Download Failed!" and answers true when 60 MB or less are free.
@@ -111,6 +118,8 @@ private:
     // A player download that the outage cut off ends without a file.
     void resetDownloadState();
     void showBookmarkRows();
+    // Rows of episode files were stored: the list shown shows them.
+    void showAdoptedFiles();
     // The bookmark behind a row of bookmarkList as last read, or null.
     [[nodiscard]] const BookmarkEntry* shownBookmark(int index) const;
 
@@ -137,4 +146,5 @@ private:
     std::unique_ptr<Timer> m_cutOffTimer;
     // The GUIDs behind the rows of bookmarkList, in their order.
     QStringList m_shownBookmarks;
+    OrphanFiles m_orphans;
 };

@@ -3,7 +3,9 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
+class PodcastRecord;
 class TabButton;
 struct BookmarkRow;
 struct EpisodeState;
@@ -43,6 +45,8 @@ public:
 
     // Plays a downloaded episode.
     virtual void playDownloaded(const BookmarkRow& row) = 0;
+    // The episode's record by the lookup of its GUID, for its bookmark; nullopt when it is not found.
+    virtual void lookUpStoredEpisode(const QString& guid, std::function<void(std::optional<PodcastRecord>)> done) = 0;
     // The episode that ended while a download ran ends now.
     virtual void endWaitingEpisode() = 0;
     // The download state is clear again.

@@ -83,6 +83,14 @@ void Downloads::enableDownloadedTab()
         m_shell.but1()->setEnabled(true);
 }
 
+void Downloads::showAdoptedFiles()
+{
+    // The read enables the downloaded tab; a list in view shows the new rows at once.
+    m_db.getBookmarks();
+    if (m_host.mode() == ScreenModes::bookmark && m_catalogue.bookmarkList()->visible())
+        showBookmarkRows();
+}
+
 void Downloads::rereadBookmarks()
 {
     m_db.addEventListener(Events::bookmarksRead, this, &Downloads::onMyReRead);

@@ -9,7 +9,6 @@ void Downloads::reportReplacedDatabase()
     if (m_db.openStatus() != DatabaseOpenStatus::ReplacedCorrupt)
         return;
     showFailure(QStringLiteral("Downloads List Reset!"),
-                QStringLiteral("Your list of downloaded podcasts could not be read, so a new one has been started and "
-                               "your settings are back to their defaults. Podcasts you download from now on will be "
-                               "listed as usual.  "));
+                QStringLiteral("Your list of downloaded podcasts could not be read, so a new one has been made from the "
+                               "podcasts on this device, and your settings are back to their defaults.  "));
 }

@@ -26,6 +26,12 @@ const QString insertBookmark = u"INSERT INTO radiobookmarks(guid, title, maintit
                                "pubDateFormatted, link, durationFormatted, creationDate, chapterStartString, "
                                "chapterStartFormattedString, chapterTitleString, chapterDescriptionString, image) "
                                "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
+// Only while no bookmark of the GUID is stored (the GUID is bound again last).
+const QString insertMissingBookmark = u"INSERT INTO radiobookmarks(guid, title, maintitle, description, duration, pubDate, "
+                                      "pubDateFormatted, link, durationFormatted, creationDate, chapterStartString, "
+                                      "chapterStartFormattedString, chapterTitleString, chapterDescriptionString, image) "
+                                      "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? "
+                                      "WHERE NOT EXISTS (SELECT 1 FROM radiobookmarks WHERE guid = ?)"_s;
 const QString selectBookmarks = u"SELECT id, guid, title, maintitle, description, duration, pubDate, pubDateFormatted, "
                                 "link, durationFormatted, creationDate, chapterStartString, chapterStartFormattedString, "
                                 "chapterTitleString, chapterDescriptionString, image FROM radiobookmarks ORDER BY id"_s;
@@ -106,6 +112,15 @@ void datamanager::addBookmark(const BookmarkRow& row)
         return;
     dispatchEvent(Events::bookmarkadded);
     getGUIDs();
+}
+
+void datamanager::adoptBookmark(const BookmarkRow& row)
+{
+    // A link of NULL, from another writer, reads as "" like every column.
+    (void)inTransaction({
+        {u"DELETE FROM radiobookmarks WHERE guid = ? AND (link IS NULL OR link = '')"_s, {row.guid}},
+        {insertMissingBookmark, bookmarkValues(row) << row.guid},
+    });
 }
 
 void datamanager::getBookmarks()

@@ -49,6 +49,11 @@ public:
 
     // Replaces any bookmark of the same GUID; the values are stored unchanged.
     void addBookmark(const BookmarkRow& row);
+    // The bookmark of an episode file that no download recorded: it takes the
+    // place of a stand-in of its GUID (a row without a link, which a download's
+    // row always has) and is not stored beside a download's bookmark, which
+    // stays. No event: no download waits for it.
+    void adoptBookmark(const BookmarkRow& row);
     // Drops bookmarks with an empty title, reads the rest oldest first, then runs getGUIDs().
     void getBookmarks();
     [[nodiscard]] const QList<BookmarkEntry>& getbookmarkCollection() const { return m_bookmarkCollection; }

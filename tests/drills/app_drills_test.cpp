@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -107,10 +108,10 @@ protected:
     }
 
     // Runs the app until it quits by itself and expects a clean end.
-    void runBriefly(const QString& feedBase) const
+    void runBriefly(const QString& feedBase, int quitAfterMs = 3000) const
     {
         QProcess app;
-        start(app, feedBase, {QStringLiteral("--quit-after"), QStringLiteral("3000")});
+        start(app, feedBase, {QStringLiteral("--quit-after"), QString::number(quitAfterMs)});
         ASSERT_TRUE(app.waitForFinished(kMostWaitMs)) << "the app does not hang";
         EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << "the app does not crash";
         EXPECT_EQ(app.exitCode(), 0);
@@ -179,10 +180,35 @@ TEST_F(AppDrillTest, KilledDuringSettingsSavesTheDatabaseOpensWithOneOfTheSavedV
 
 TEST_F(AppDrillTest, ADamagedDatabaseIsSetAsideAndTheAppStarts)
 {
+    // The episodes of the set-aside database: one the publisher knows (on its
+    // pinned day), one it does not.
+    DemoPublisher publisher({QStringLiteral("--today"), QStringLiteral("2026-12-23")});
+    ASSERT_TRUE(publisher.isRunning());
+    const QString known = QStringLiteral("DBD-20261223");
+    const QString unknown = QStringLiteral("DBD-19991231");
+    const QByteArray audio = contents(QDir(DemoPublisher::dataDir()).filePath(QStringLiteral("audio/") + DemoPublisher::clip(TestClip{})));
+    ASSERT_FALSE(audio.isEmpty());
+    for (const QString& guid : {known, unknown})
+        writeFile(QDir(storagePath()).filePath(guid + QStringLiteral(".mp4")), audio);
+
     writeFile(QDir(storagePath()).filePath(kDatabase), QByteArray(8192, '\x5a'));
-    runBriefly(m_publisher.feedBase());
+    runBriefly(publisher.feedBase(), 6000);
     EXPECT_EQ(files(QStringLiteral("*.corrupt-*")).size(), 1) << "the damaged copy is kept";
     EXPECT_EQ(autoDownload(), QStringLiteral("no")) << "a fresh database with the defaults";
+
+    // Both files are listed again, and kept.
+    auto storage = QtAppStorage::open(storagePath());
+    datamanager db(*storage, &QtSqlDatabase::open);
+    QMap<QString, BookmarkEntry> rows;
+    for (const BookmarkEntry& row : db.getbookmarkCollection())
+        rows.insert(row.guid, row);
+    ASSERT_TRUE(rows.contains(known) && rows.contains(unknown)) << rows.keys().join(u' ').toStdString();
+    EXPECT_NE(rows[known].title, known) << "the lookup's own title";
+    EXPECT_FALSE(rows[known].title.isEmpty());
+    EXPECT_FALSE(rows[known].link.isEmpty());
+    EXPECT_EQ(rows[unknown].title, unknown) << "the GUID stands for the title";
+    EXPECT_EQ(rows[unknown].durationFormatted, QStringLiteral("00:10")) << "the file's own length";
+    EXPECT_EQ(files(QStringLiteral("*.mp4")).size(), 2) << "nothing deleted";
 }
 
 TEST_F(AppDrillTest, AReadOnlyDatabaseOrStorageFolderLeavesThemAsTheyWere)

@@ -128,7 +128,7 @@ protected:
     RecordingDownloader m_downloader{quickStalls()};
     Platform m_platform{m_clock, m_fakes.http, m_downloader, m_fakes.storage, m_fakes.screen, m_fakes.secureStore,
                         m_fakes.device, m_fakes.mail, m_fakes.browser, m_fakes.audioSources, m_fakes.audioOutput, m_fakes.stretchers,
-                        &QtSqlDatabase::open, [] {}};
+                        &QtSqlDatabase::open, [] {}, m_fakes.audioProbe};
     CORVANE_Radio_a m_app{m_platform, Config{}};
 };
 

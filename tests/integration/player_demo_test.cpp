@@ -28,7 +28,8 @@ TEST(PlayerAgainstTheDemoPublisher, TodaysEpisodePlaysToItsEndAndThePanelResets)
     QTemporaryDir cache;
     FfmpegAudioSourceFactory sources(downloader, fakes.clock, cache.path(), fakes.storage.directory());
     Platform platform{fakes.clock, http, downloader, fakes.storage, fakes.screen, fakes.secureStore, fakes.device,
-                      fakes.mail, fakes.browser, sources, fakes.audioOutput, fakes.stretchers, &QtSqlDatabase::open, [] {}};
+                      fakes.mail, fakes.browser, sources, fakes.audioOutput, fakes.stretchers, &QtSqlDatabase::open, [] {},
+                      fakes.audioProbe};
     Config config;
     config.feedServerBase = publisher.feedBase();
     config.memberServerBase = publisher.memberBase();

@@ -25,7 +25,8 @@ TEST(TodayAgainstTheDemoPublisher, AnOnlineStartShowsTodaysTitle)
     QtHttpClient http;
     QtDownloader downloader;
     Platform platform{clock, http, downloader, fakes.storage, fakes.screen, fakes.secureStore, fakes.device,
-                      fakes.mail, fakes.browser, fakes.audioSources, fakes.audioOutput, fakes.stretchers, &QtSqlDatabase::open, [] {}};
+                      fakes.mail, fakes.browser, fakes.audioSources, fakes.audioOutput, fakes.stretchers, &QtSqlDatabase::open, [] {},
+                      fakes.audioProbe};
     Config config;
     config.feedServerBase = publisher.feedBase();
     config.memberServerBase = publisher.memberBase();

@@ -8,6 +8,7 @@
 #include "episodes/EpisodeState.h"
 #include "episodes/RecordBuilding.h"
 #include "platform/XmlDecoder.h"
+#include "platform/doubles/FakeAudioFileProbe.h"
 #include "platform/doubles/FakeDeviceServices.h"
 #include "platform/doubles/FakeDownloader.h"
 #include "platform/doubles/FakeScreen.h"
@@ -31,6 +32,11 @@
 class FakeDownloadsHost final : public DownloadsHost
 {
 public:
+    struct Lookup
+    {
+        QString guid;
+        std::function<void(std::optional<PodcastRecord>)> done;
+    };
     struct Failure
     {
         QString title;
@@ -63,6 +69,20 @@ public:
     void selectTab(TabButton* tab) override { selectedTab = tab; }
     void expectRows(int rows) override { expectedRows = rows; }
     void playDownloaded(const BookmarkRow& row) override { played.append(row.guid); }
+    // The lookups wait for the test's answer (answerLookup).
+    void lookUpStoredEpisode(const QString& guid, std::function<void(std::optional<PodcastRecord>)> done) override
+    {
+        lookups.push_back({guid, std::move(done)});
+    }
+    // Answers the oldest lookup still waiting.
+    void answerLookup(const std::optional<PodcastRecord>& record)
+    {
+        ASSERT_FALSE(lookups.empty());
+        const Lookup lookup = lookups.front();
+        lookups.erase(lookups.begin());
+        lookedUp.append(lookup.guid);
+        lookup.done(record);
+    }
     void endWaitingEpisode() override { ++endedEpisodes; }
     void downloadReleased() override { ++releases; }
 
@@ -78,6 +98,9 @@ public:
     int endedEpisodes = 0;
     int releases = 0;
     std::vector<Failure> failures;
+    // The lookups waiting, oldest first, and the GUIDs answered.
+    std::vector<Lookup> lookups;
+    QStringList lookedUp;
 };
 
 // The downloads on the doubles, with a real database and real files in a
@@ -95,7 +118,7 @@ protected:
         db.reset();
         db = std::make_unique<datamanager>(storage, open);
         manager = std::make_unique<downloadmanager>(downloader, storage, clock);
-        downloads = std::make_unique<Downloads>(Downloads::Services{clock, device, screen}, *db, *manager,
+        downloads = std::make_unique<Downloads>(Downloads::Services{clock, device, screen, probe}, *db, *manager,
                                                 Downloads::Controls{shell, today, catalogue, panel}, host);
     }
     // What today's feed gives the app: today's episode, also in the player,
@@ -138,6 +161,7 @@ protected:
     TempAppStorage storage;
     FakeDeviceServices device;
     FakeScreen screen;
+    FakeAudioFileProbe probe;
     ShellControls shell;
     TodayControls today;
     CatalogueControls catalogue;

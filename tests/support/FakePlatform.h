@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/doubles/FakeAudioFileProbe.h"
 #include "platform/doubles/FakeAudioSource.h"
 #include "platform/doubles/FakeBrowser.h"
 #include "platform/doubles/FakeDeviceServices.h"
@@ -36,8 +37,10 @@ struct FakePlatform
     FakeAudioSourceFactory audioSources;
     VirtualSink audioOutput{clock};
     FakeTimeStretcherFactory stretchers;
+    FakeAudioFileProbe audioProbe;
     int quitRequests = 0;
     Platform platform{clock,        http,        downloader, storage, screen,
                       secureStore,  device,      mail,       browser, audioSources,
-                      audioOutput,  stretchers,  &QtSqlDatabase::open, [this] { ++quitRequests; }};
+                      audioOutput,  stretchers,  &QtSqlDatabase::open, [this] { ++quitRequests; },
+                      audioProbe};
 };

@@ -27,7 +27,8 @@ TEST(MainWindow, TheAppSizesItsFontsForItsWindowNotForTheMonitor)
     QtScreen screen;
     Platform platform{fakes.clock,   fakes.http,       fakes.downloader,   fakes.storage, screen,
                       fakes.secureStore, fakes.device, fakes.mail,         fakes.browser, fakes.audioSources,
-                      fakes.audioOutput, fakes.stretchers, &QtSqlDatabase::open, [] {}};
+                      fakes.audioOutput, fakes.stretchers, &QtSqlDatabase::open, [] {},
+                      fakes.audioProbe};
     CORVANE_Radio_a radio{platform, Config{}};
     DialogHost dialogs{fakes.clock};
     AppSingleton::setInstance(&radio);

@@ -1,6 +1,9 @@
 #include "support/EpisodesFixture.h"
 
+#include "episodes/RecordBuilding.h"
 #include "storage/BookmarkRow.h"
+
+#include <optional>
 
 namespace {
 
@@ -198,6 +201,52 @@ TEST_F(LookupTest, PlayingADownloadSendsNoRequestAndOpensTheStoredRow)
     EXPECT_TRUE(host.playerLocal);
     EXPECT_TRUE(host.busy);
     EXPECT_EQ(host.steps, QStringList{QStringLiteral("openPlayer")});
+}
+
+TEST_F(LookupTest, AStoredEpisodesRecordIsFetchedWithoutOpeningAnything)
+{
+    FeedItemSpec found{QStringLiteral("FIR-1")};
+    found.title = QStringLiteral("Fireside talk");
+    struct Case
+    {
+        const char* name;
+        QString guid;
+        std::function<void(HttpClient::RequestId)> answer;
+        bool found;
+    };
+    const Case cases[] = {
+        {"its item", QStringLiteral("FIR-1"), [&](auto id) { http.answer(id, feedXml(QStringLiteral("Fireside"), {found})); }, true},
+        {"no item", QStringLiteral("FIR-1"), [&](auto id) { http.answer(id, feedXml(QStringLiteral("Fireside"), {})); }, false},
+        {"another episode's item", QStringLiteral("FIR-2"), [&](auto id) { http.answer(id, feedXml(QStringLiteral("Fireside"), {found})); }, false},
+        {"not a feed", QStringLiteral("FIR-1"), [&](auto id) { http.answer(id, QByteArray("<feed><item/></feed>")); }, false},
+        {"a failure", QStringLiteral("FIR-1"), [&](auto id) { http.fail(id, HttpFailure{HttpFailureKind::HttpStatus, 404}); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.steps.clear();
+        std::optional<std::optional<PodcastRecord>> answered;
+        lookup.fetchRecord(c.guid, [&](std::optional<PodcastRecord> record) { answered = std::move(record); });
+        EXPECT_EQ(http.last().url.toString(), kLookup + c.guid);
+        EXPECT_FALSE(answered) << "the answer comes later";
+        c.answer(http.last().id);
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(answered->has_value(), c.found);
+        if (c.found) {
+            const XmlNode channel = XmlDecoder().decode(feedXml(QStringLiteral("Fireside"), {found})).root.child(u"channel");
+            EXPECT_EQ(bookmarkFromRecord(**answered),
+                      bookmarkFromRecord(recordFromLookupItem(channel, channel.child(u"item"), QStringLiteral("false"))))
+                << "the record a player download stores";
+        }
+        EXPECT_TRUE(host.steps.isEmpty()) << "nothing opens, nothing leaves a screen";
+        EXPECT_FALSE(host.busy);
+        EXPECT_EQ(episodes().chosenPodcast.myguid(), QStringLiteral("DBD-20261223")) << "the chosen episode stays";
+    }
+    // A GUID that names no lookup is not found, and nothing is asked.
+    const qsizetype before = http.requests().size();
+    bool notFound = false;
+    lookup.fetchRecord(QStringLiteral(".."), [&](std::optional<PodcastRecord> record) { notFound = !record; });
+    EXPECT_TRUE(notFound);
+    EXPECT_EQ(http.requests().size(), before);
 }
 
 } // namespace
