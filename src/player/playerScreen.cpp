@@ -146,7 +146,7 @@ void CORVANE_Radio_a::endCutShortEpisode()
 void CORVANE_Radio_a::endEpisode(bool mayDeletePlayed)
 {
     m_datamanager->getBookmarks();
-    if (mayDeletePlayed && m_datamanager->getDeletePlayedSetting() == QStringLiteral("yes"))
+    if (mayDeletePlayed && settingsValue().deletePlayed)
         requestPlayerDelete(episodes().chosenPodcast.myguid());
     if (m_sleep.closeAppOnComplete()) {
         m_sleep.resetMode();
