@@ -3,9 +3,10 @@ import QtQuick.Controls.Basic
 import Corvane
 
 // One setting: what it does, its switch and its help button. The switch
-// shows the control; a flip by the user, by tap, key or screen reader,
-// writes the control and reports it. Qt 6.4's accessible toggle changes
-// `checked` without toggled(), so the flip is read from `checked` itself.
+// shows the control; a flip by the user, by tap, key or screen reader, is
+// reported with the state the user gave, and the logic sets the control.
+// Qt 6.4's accessible toggle changes `checked` without toggled(), so the
+// flip is read from `checked` itself.
 Item {
     id: row
     required property ToggleModel toggle
@@ -13,7 +14,7 @@ Item {
     required property string helpName
     // The help button asks for attention first (the speed setting while off).
     property bool attention: false
-    signal flipped()
+    signal flipped(bool on)
     signal helpRequested()
     implicitHeight: Math.max(caption.implicitHeight, sw.implicitHeight, help.implicitHeight) + Theme.gap
 
@@ -54,8 +55,8 @@ Item {
         onCheckedChanged: {
             if (checked === row.toggle.on)
                 return // the logic set it
-            row.toggle.on = checked
-            row.flipped()
+            row.flipped(checked)
+            // Shows what the logic made of it, also when it kept the old state.
             checked = Qt.binding(() => row.toggle.on)
         }
     }

@@ -22,7 +22,7 @@ Item {
                 toggle: panel.settings.adToggle
                 label: qsTr("Download today's programme when the app opens")
                 helpName: qsTr("About automatic download")
-                onFlipped: App.updateSettings()
+                onFlipped: (on) => App.setAutoDownload(on)
                 onHelpRequested: App.showDownloadHelp()
             }
             SettingSwitch {
@@ -30,7 +30,7 @@ Item {
                 toggle: panel.settings.dpToggle
                 label: qsTr("Delete a download once it has been played to the end")
                 helpName: qsTr("About deleting played downloads")
-                onFlipped: App.updateSettings()
+                onFlipped: (on) => App.setDeletePlayed(on)
                 onHelpRequested: App.showDeleteHelp()
             }
             SettingSwitch {
@@ -40,7 +40,7 @@ Item {
                 label: qsTr("Speed control (play faster at the same pitch)")
                 attention: panel.settings.speedhelpurgent.visible
                 helpName: attention ? qsTr("About speed control, read before enabling") : qsTr("About speed control")
-                onFlipped: App.updateSettingsUrgent()
+                onFlipped: (on) => App.setSpeedControl(on)
                 onHelpRequested: App.showSpeedHelp()
             }
             Item {

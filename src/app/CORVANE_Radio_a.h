@@ -259,16 +259,21 @@ public:
     // Online: the stand-ins are looked up by their GUIDs for their own rows.
     void lookUpOrphanFiles() { m_downloads.lookUpOrphanFiles(); }
 
-    // The settings panel (storage/AppSettings.cpp).
+    // The settings (storage/AppSettings.cpp): the value as stored, and the panel's inputs.
+    [[nodiscard]] const SettingsValue& settingsValue() const { return m_appSettings.value(); }
     void loadSettings() { m_appSettings.loadSettings(); }
-    Q_INVOKABLE void updateSettings() { m_appSettings.updateSettings(); }
-    Q_INVOKABLE void updateSettingsUrgent() { m_appSettings.updateSettingsUrgent(); }
+    void updateSettings() { m_appSettings.updateSettings(); }
+    void updateSettingsUrgent(bool on) { m_appSettings.updateSettingsUrgent(on); }
+    Q_INVOKABLE void setAutoDownload(bool on) { m_appSettings.setAutoDownload(on); }
+    Q_INVOKABLE void setDeletePlayed(bool on) { m_appSettings.setDeletePlayed(on); }
+    // Switching speed on while "no" is stored asks first.
+    Q_INVOKABLE void setSpeedControl(bool on) { updateSettingsUrgent(on); }
     Q_INVOKABLE void showDownloadHelp() { m_appSettings.showDownloadHelp(); }
     Q_INVOKABLE void showDeleteHelp() { m_appSettings.showDeleteHelp(); }
     Q_INVOKABLE void showSpeedHelp() { m_appSettings.showSpeedHelp(); }
     Q_INVOKABLE void showRefreshView() { m_appSettings.showRefreshView(); }
-    Q_INVOKABLE void chooseDaily() { m_appSettings.chooseRefreshRate(false); }
-    Q_INVOKABLE void chooseWeekly() { m_appSettings.chooseRefreshRate(true); }
+    Q_INVOKABLE void chooseDaily() { m_appSettings.chooseRefreshRate(RefreshRate::daily); }
+    Q_INVOKABLE void chooseWeekly() { m_appSettings.chooseRefreshRate(RefreshRate::weekly); }
 
     // What the player screen uses of the application (app/playerScreenHost.cpp).
     [[nodiscard]] bool speedEnabled() const override;

@@ -63,7 +63,7 @@ QString CORVANE_Radio_a::copyrightText() const
 
 bool CORVANE_Radio_a::autoDownloadOn() const
 {
-    return m_settings->adToggle()->on();
+    return settingsValue().autoDownload;
 }
 
 bool CORVANE_Radio_a::roomForDownload() const

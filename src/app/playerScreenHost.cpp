@@ -8,7 +8,7 @@
 
 bool CORVANE_Radio_a::speedEnabled() const
 {
-    return m_settings->spToggle()->on();
+    return settingsValue().speedControl;
 }
 
 SpeedRating CORVANE_Radio_a::speedRating() const
@@ -33,7 +33,7 @@ void CORVANE_Radio_a::readBookmarks()
 
 bool CORVANE_Radio_a::deletesPlayed() const
 {
-    return m_datamanager->getDeletePlayedSetting() == QStringLiteral("yes");
+    return settingsValue().deletePlayed;
 }
 
 bool CORVANE_Radio_a::deletePlayedDownload(const QString& guid)

@@ -5,14 +5,11 @@
 #include "events/EventNames.h"
 #include "platform/DeviceServices.h"
 #include "platform/Dialogs.h"
+#include "storage/SettingsRow.h"
 #include "storage/datamanager.h"
 
 namespace {
 
-const QString yes = QStringLiteral("yes");
-const QString no = QStringLiteral("no");
-const QString daily = QStringLiteral("daily");
-const QString weekly = QStringLiteral("weekly");
 const QString dailyMode = QStringLiteral("Daily >");
 const QString weeklyMode = QStringLiteral("Weekly >");
 const QString ok = QStringLiteral("OK");
@@ -30,11 +27,6 @@ const QString speedText = QStringLiteral(
 // The speed button takes a third of the player's menu bar.
 constexpr double kSpeedButtonShare = 1.0 / 3;
 
-QString yesNo(bool on)
-{
-    return on ? yes : no;
-}
-
 } // namespace
 
 AppSettings::AppSettings(datamanager& db, SettingsControls& controls, DeviceServices& device, AppSettingsHost& host)
@@ -44,50 +36,25 @@ AppSettings::AppSettings(datamanager& db, SettingsControls& controls, DeviceServ
 
 void AppSettings::loadSettings()
 {
-    // Setting a switch from here is no change by the user: no handler runs.
-    if (m_db.refreshrate == weekly)
-        m_controls.refreshMode()->setText(weeklyMode);
-    else if (m_db.refreshrate == daily)
-        m_controls.refreshMode()->setText(dailyMode);
-    if (m_db.autodownload == yes || m_db.autodownload == no)
-        m_controls.adToggle()->setOn(m_db.autodownload == yes);
-    if (m_db.deleteplayed == yes || m_db.deleteplayed == no)
-        m_controls.dpToggle()->setOn(m_db.deleteplayed == yes);
-    if (m_db.enablespeed == yes) {
-        m_host.setSimpleplayer(false);
-        m_controls.spToggle()->setOn(true);
-        showSpeedButton(true);
-    } else if (m_db.enablespeed == no) {
-        m_host.setSimpleplayer(true);
-        m_controls.speedhelpurgent()->show();
-        showSpeedButton(false);
-        m_controls.spToggle()->setOn(false);
-    }
+    const SettingsRow row = SettingsRow::of(m_db);
+    m_value = row.over(m_value);
+    if (row.speedOff())
+        m_attention = true;
+    showValue();
 }
 
-bool AppSettings::save()
+void AppSettings::updateSettings()
 {
-    const Stored before{m_db.refreshrate, m_db.autodownload, m_db.deleteplayed, m_db.enablespeed};
-    m_db.refreshrate = m_controls.refreshMode()->text() == weeklyMode ? weekly : daily;
-    m_db.autodownload = yesNo(m_controls.adToggle()->on());
-    m_db.deleteplayed = yesNo(m_controls.dpToggle()->on());
-    const bool speed = m_controls.spToggle()->on();
-    m_db.enablespeed = yesNo(speed);
-    showSpeedButton(speed);
-    // Switching off leaves the plain path to the read after the save.
-    if (speed)
-        m_host.setSimpleplayer(false);
+    const SettingsRow stored = SettingsRow::of(m_db);
+    SettingsRow::from(m_value).storeIn(m_db);
     m_host.resetPlayerSoft();
+    // The read after the save runs loadSettings: the value and the controls end as stored.
     if (m_db.answeredInside(Events::settingsRead, this, &AppSettings::settingsSaved, [this] { m_db.updateSettings(); }))
-        return true;
-    // The row is as it was: so are the fields and the controls.
-    m_db.refreshrate = before.refreshrate;
-    m_db.autodownload = before.autodownload;
-    m_db.deleteplayed = before.deleteplayed;
-    m_db.enablespeed = before.enablespeed;
+        return;
+    // The row is as it was: so are the fields, the value and the controls.
+    stored.storeIn(m_db);
     loadSettings();
     reportRefusedSave();
-    return false;
 }
 
 void AppSettings::settingsSaved()
@@ -107,22 +74,47 @@ void AppSettings::reportRefusedSave()
                                    ok, [this] { m_refusalShown = false; });
 }
 
-void AppSettings::updateSettingsUrgent()
+void AppSettings::updateSettingsUrgent(bool on)
 {
-    if (!m_controls.speedhelpurgent()->visible()) {
+    if (!on || !m_attention) {
+        m_value.speedControl = on;
         updateSettings();
         return;
     }
+    // The switch shows the user's choice while the question is open.
+    m_controls.spToggle()->setOn(true);
     m_device.dialogs().showYesNo(speedTitle, speedText, enable, QStringLiteral("CANCEL"), [this](const QString& button) {
-        if (button == enable) {
-            // The switch is on, so "yes" is saved; a refused save shows the icon again.
-            if (save())
-                m_controls.speedhelpurgent()->hide();
-        } else {
-            m_controls.spToggle()->setOn(false);
-            updateSettings();
-        }
+        const bool enabled = button == enable;
+        m_value.speedControl = enabled;
+        // A refused save reads "no" again, which shows the icon again.
+        if (enabled)
+            m_attention = false;
+        updateSettings();
     });
+}
+
+void AppSettings::setAutoDownload(bool on)
+{
+    m_value.autoDownload = on;
+    updateSettings();
+}
+
+void AppSettings::setDeletePlayed(bool on)
+{
+    m_value.deletePlayed = on;
+    updateSettings();
+}
+
+void AppSettings::showRefreshView()
+{
+    m_host.refreshview().show();
+}
+
+void AppSettings::chooseRefreshRate(RefreshRate rate)
+{
+    m_value.refreshRate = rate;
+    updateSettings();
+    m_host.refreshview().hide();
 }
 
 void AppSettings::showDownloadHelp()
@@ -149,16 +141,16 @@ void AppSettings::showSpeedHelp()
     m_device.dialogs().showConfirm(speedTitle, speedText + QLatin1Char(' '), ok, [] {});
 }
 
-void AppSettings::showRefreshView()
+void AppSettings::showValue()
 {
-    m_host.refreshview().show();
-}
-
-void AppSettings::chooseRefreshRate(bool weekly)
-{
-    m_controls.refreshMode()->setText(weekly ? weeklyMode : dailyMode);
-    updateSettings();
-    m_host.refreshview().hide();
+    // Setting a switch from here is no change by the user: no handler runs.
+    m_controls.refreshMode()->setText(m_value.refreshRate == RefreshRate::weekly ? weeklyMode : dailyMode);
+    m_controls.adToggle()->setOn(m_value.autoDownload);
+    m_controls.dpToggle()->setOn(m_value.deletePlayed);
+    m_controls.spToggle()->setOn(m_value.speedControl);
+    m_controls.speedhelpurgent()->setVisible(m_attention);
+    showSpeedButton(m_value.speedControl);
+    m_host.setSimpleplayer(!m_value.speedControl);
 }
 
 void AppSettings::showSpeedButton(bool shown)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "storage/SettingsValue.h"
 
 class BarControl;
 class Control;
@@ -22,44 +22,49 @@ public:
     virtual void resetPlayerSoft() = 0;
 };
 
-// The four stored settings on the settings panel's controls: every change by
-// the user is saved at once, and the controls end showing what is stored.
+// The user's four settings: the typed value is the truth, the settings
+// panel's controls and the player's sound path follow it, and the settings
+// row of the database stores it. Every change by the user is saved at once,
+// and after the save the value is as stored.
 class AppSettings
 {
 public:
     AppSettings(datamanager& db, SettingsControls& controls, DeviceServices& device, AppSettingsHost& host);
 
-    // Shows the settings as the database last read them.
+    [[nodiscard]] const SettingsValue& value() const { return m_value; }
+
+    // "settingsRead": the value as the database last read it.
     void loadSettings();
-    void updateSettings() { static_cast<void>(save()); }
+    // Saves the value; when the database refuses, the value is put back as stored.
+    void updateSettings();
     // The speed switch: switching it on while "no" is stored asks first.
-    void updateSettingsUrgent();
+    void updateSettingsUrgent(bool on);
+
+    // The user's changes on the panel.
+    void setAutoDownload(bool on);
+    void setDeletePlayed(bool on);
+    void showRefreshView();
+    // A choice of the refresh view.
+    void chooseRefreshRate(RefreshRate rate);
     void showDownloadHelp();
     void showDeleteHelp();
     void showSpeedHelp();
-    // The refresh-rate control and the refresh view's two choices.
-    void showRefreshView();
-    void chooseRefreshRate(bool weekly);
 
 private:
-    struct Stored
-    {
-        QString refreshrate;
-        QString autodownload;
-        QString deleteplayed;
-        QString enablespeed;
-    };
-
-    // false when the database refused the row: the controls are back on the stored values.
-    [[nodiscard]] bool save();
-    void settingsSaved();
+    // The controls and the player's sound path as the value says.
+    void showValue();
     void showSpeedButton(bool shown);
+    void settingsSaved();
     void reportRefusedSave();
 
     datamanager& m_db;
     SettingsControls& m_controls;
     DeviceServices& m_device;
     AppSettingsHost& m_host;
+    SettingsValue m_value;
+    // The attention icon beside the speed switch: every read of "no" shows it,
+    // the user's ENABLE removes it. While it shows, switching speed on asks first.
+    bool m_attention = false;
     // The notice of a refused save is on screen: a second refusal adds no second one.
     bool m_refusalShown = false;
 };

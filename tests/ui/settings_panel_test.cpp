@@ -90,6 +90,30 @@ TEST_F(SettingsPanelTest, EachSwitchReportsItsStateAndAFlipIsStored)
     expected[1] = u"no"_s;
     EXPECT_EQ(stored(), expected);
     EXPECT_FALSE(radio.settings()->adToggle()->on());
+    EXPECT_FALSE(radio.settingsValue().autoDownload);
+    EXPECT_FALSE(bool(reader(autoDownload)->state().checked));
+}
+
+TEST_F(SettingsPanelTest, CancellingTheSpeedQuestionTurnsTheSwitchBackOff)
+{
+    openPanel();
+    QQuickItem* speed = accessibleItem(u"Speed control (play faster at the same pitch)"_s, QAccessible::CheckBox);
+    ASSERT_NE(speed, nullptr);
+    toggle(speed);
+    ASSERT_NE(fakes.device.dialogs().current(), nullptr);
+    EXPECT_TRUE(bool(reader(speed)->state().checked)) << "on while the question is open";
+    ASSERT_TRUE(fakes.device.dialogs().answer(u"CANCEL"_s));
+    EXPECT_FALSE(bool(reader(speed)->state().checked));
+    EXPECT_EQ(stored().last(), u"no"_s);
+    EXPECT_NE(accessibleItem(u"About speed control, read before enabling"_s, QAccessible::Button), nullptr)
+        << "the attention icon stays";
+
+    // Asked again at the next switch-on.
+    toggle(speed);
+    ASSERT_TRUE(fakes.device.dialogs().answer(u"ENABLE"_s));
+    EXPECT_TRUE(bool(reader(speed)->state().checked));
+    EXPECT_EQ(stored().last(), u"yes"_s);
+    EXPECT_TRUE(radio.settingsValue().speedControl);
 }
 
 TEST_F(SettingsPanelTest, TheRefreshRateOpensItsChoiceAndShowsTheChosenRate)

@@ -92,7 +92,7 @@ TEST_F(EpisodesWiringTest, AutoDownloadStartsTheTodayLoaderOrSaysWhyNot)
 {
     fakes.storage.setFreeMegabytes(61);
     CORVANE_Radio_a& radio = start();
-    radio.settings()->adToggle()->setOn(true);
+    radio.setAutoDownload(true);
     answer(kTodayPath, todayFeedXml());
     ASSERT_EQ(fakes.downloader.starts().size(), 1);
     EXPECT_EQ(fakes.downloader.last().url.toString(), QStringLiteral("http://127.0.0.1:8390/audio/dbd-1.mp4"));
@@ -113,7 +113,7 @@ TEST_F(EpisodesWiringTest, AutoDownloadStartsTheTodayLoaderOrSaysWhyNot)
 TEST_F(EpisodesWiringTest, AutoDownloadCompletesIntoABookmarkAndTheControlShowsDownloaded)
 {
     CORVANE_Radio_a& radio = start();
-    radio.settings()->adToggle()->setOn(true);
+    radio.setAutoDownload(true);
     answer(kTodayPath, todayFeedXml());
     const auto id = fakes.downloader.last().id;
     fakes.downloader.progress(id, 50, 100);

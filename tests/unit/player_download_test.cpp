@@ -271,7 +271,7 @@ TEST_F(PlayerDownloadTest, ALostConnectionKeepsTheDownloadPendingForTheConnectiv
 TEST_F(PlayerDownloadAppTest, StartingDuringTheAutoDownloadEndsItsTransferAndItsBusyLook)
 {
     start();
-    app->settings()->adToggle()->setOn(true);
+    app->setAutoDownload(true);
     answer(kTodayPath, todayFeedXml());
     const auto autoId = fakes.downloader.last().id;
     ASSERT_TRUE(fakes.downloader.progress(autoId, 10, 100));
