@@ -125,9 +125,18 @@ Window {
                 visible: !(settingsPanel.covering || playerPanel.covering || loginPanel.covering)
                 TodayScreen { anchors.fill: parent; visible: App.catalogue.todayview.visible; today: App.today; fonts: App.fonts }
                 DownloadedList { anchors.fill: parent; list: App.catalogue.bookmarkList }
-                CatalogueList { anchors.fill: parent; list: App.catalogue.dailyList; name: qsTr("Daily episodes") }
-                CatalogueList { anchors.fill: parent; list: App.catalogue.firesideList; name: qsTr("Fireside episodes") }
-                CatalogueList { anchors.fill: parent; list: App.catalogue.archiveList; name: qsTr("Archive episodes") }
+                CatalogueList {
+                    anchors.fill: parent; list: App.catalogue.dailyList; notice: App.catalogue.dailyNotice
+                    name: qsTr("Daily episodes"); retryName: qsTr("Retry loading the daily list")
+                }
+                CatalogueList {
+                    anchors.fill: parent; list: App.catalogue.firesideList; notice: App.catalogue.firesideNotice
+                    name: qsTr("Fireside episodes"); retryName: qsTr("Retry loading the Fireside list")
+                }
+                CatalogueList {
+                    anchors.fill: parent; list: App.catalogue.archiveList; notice: App.catalogue.archiveNotice
+                    name: qsTr("Archive episodes"); retryName: qsTr("Retry loading the archive")
+                }
                 Cover {
                     anchors.fill: parent
                     visible: window.shell.offlineview.visible && !App.catalogue.bookmarkList.visible

@@ -4,20 +4,35 @@ import QtQuick.Controls.Basic
 import Corvane
 
 // One of the three catalogue lists: the episodes of its feed, as App has put
-// them into the list's rows. An empty list says so.
+// them into the list's rows. An empty list says so; a list whose feed could
+// not be had says why, with a retry.
 Rectangle {
     id: view
     required property ListControlModel list
+    required property NoticeModel notice
     required property string name
+    required property string retryName
     visible: list.visible
     color: Theme.night
     Accessible.role: Accessible.List
     Accessible.name: name
 
+    NoticeCard {
+        id: failed
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.gap }
+        notice: view.notice
+        AppButton {
+            text: qsTr("Retry")
+            Accessible.name: view.retryName
+            onClicked: App.retryList()
+        }
+    }
+
     ListView {
         id: rows
         anchors.fill: parent
         anchors.margins: Theme.gap
+        anchors.topMargin: failed.visible ? failed.height + 2 * Theme.gap : Theme.gap
         clip: true
         spacing: 8
         model: view.list.model
@@ -36,7 +51,7 @@ Rectangle {
 
     PlainLabel {
         anchors.centerIn: parent
-        visible: rows.count === 0
+        visible: rows.count === 0 && !failed.visible
         text: qsTr("No episodes in this list yet.")
         color: Theme.muted
     }

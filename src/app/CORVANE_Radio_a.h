@@ -137,11 +137,15 @@ public:
     void weekdayHandler(const XmlNode& answer) { m_lists.listHandler(HeldList::daily, answer); }
     void firesideHandler(const XmlNode& answer) { m_lists.listHandler(HeldList::fireside, answer); }
     void archiveHandler(const XmlNode& answer) { m_lists.listHandler(HeldList::archive, answer); }
+    // The retry of a list whose feed could not be had.
+    Q_INVOKABLE void retryList() { m_lists.retryList(); }
     // The buttons of a catalogue row; index is the row's place in the list shown.
     Q_INVOKABLE void playListItem(int index) { m_lists.playListItem(index); }
     Q_INVOKABLE void downloadListItem(int index) { m_lists.downloadListItem(index); }
     // The lookup of the row chosen last in the list shown found nothing to play: the row leaves the list.
     void removeChosenRow() { m_lists.removeChosenRow(); }
+    // A row's lookup has ended, whatever its end: the row no longer waits.
+    void clearChosenRow() { m_lists.clearChosenRow(); }
     // A catalogue row's picture is there; a list load expects this many rows to report theirs.
     void setOneReady() { m_lists.setOneReady(); }
     void resetRowCount(int rows) { m_lists.resetRowCount(rows); }
@@ -344,12 +348,13 @@ public:
     void returnToToday() override;
     void reloadDownloadedList() override;
     void dropChosenEntry() override;
+    void lookupEnded() override;
     void rereadDownloads() override;
     void hideThrobber() override;
     void rereadGUIDs() override;
 
     // What the catalogue lists use of the application (app/catalogueHost.cpp); mode(),
-    // setMode() and hasDownloadedFile() are the ones the other rooms use.
+    // setMode(), isConnected() and hasDownloadedFile() are the ones the other rooms use.
     [[nodiscard]] bool switchFeedTab(const QString& mode, TabButton* tab) override;
     void markListTab(TabButton* tab) override;
     void playEpisode(const XmlNode& item) override;

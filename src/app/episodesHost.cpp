@@ -116,6 +116,11 @@ void CORVANE_Radio_a::dropChosenEntry()
     removeChosenRow();
 }
 
+void CORVANE_Radio_a::lookupEnded()
+{
+    clearChosenRow();
+}
+
 void CORVANE_Radio_a::rereadDownloads()
 {
     rereadBookmarks();

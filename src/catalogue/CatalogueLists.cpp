@@ -5,6 +5,7 @@
 #include "catalogue/CatalogueRows.h"
 #include "controls/CatalogueControls.h"
 #include "controls/ShellControls.h"
+#include "episodes/FeedFailureText.h"
 #include "platform/HttpClient.h"
 #include "platform/Screen.h"
 #include "platform/XmlNode.h"
@@ -17,9 +18,12 @@ CatalogueLists::CatalogueLists(HttpClient& http, const Screen& screen, const Con
     , m_shell(shell)
     , m_host(host)
     , m_held{{
-          {ScreenModes::daily, shell.but4(), controls.dailyList(), config.feedUrl(config.weekdayFeed)},
-          {ScreenModes::fireside, shell.but5(), controls.firesideList(), config.feedUrl(config.firesideFeed), true},
-          {ScreenModes::archive, shell.but6(), controls.archiveList(), config.feedUrl(config.archiveFeed)},
+          {ScreenModes::daily, shell.but4(), controls.dailyList(), controls.dailyNotice(),
+           QStringLiteral("The daily list could not be loaded"), config.feedUrl(config.weekdayFeed)},
+          {ScreenModes::fireside, shell.but5(), controls.firesideList(), controls.firesideNotice(),
+           QStringLiteral("The Fireside list could not be loaded"), config.feedUrl(config.firesideFeed), true},
+          {ScreenModes::archive, shell.but6(), controls.archiveList(), controls.archiveNotice(),
+           QStringLiteral("The archive could not be loaded"), config.feedUrl(config.archiveFeed)},
       }}
 {
     m_screens.add({ScreenModes::bookmark, shell.but1(), controls.bookmarkList(), [this] { m_host.loadDownloadedList(); }});
@@ -46,12 +50,17 @@ void CatalogueLists::load(HeldList list)
         return;
     }
     m_hold = 0;
+    h.notice->hide();
     m_http.get(
         h.feed, [this, list](const XmlNode& root) { listHandler(list, root); },
-        [this](const HttpFailure&) {
-            // The list stays empty, so the next tap on its tab asks again.
-            endRequest();
-        });
+        [this, list](const HttpFailure& failure) { listFailed(held(list), failure.kind); });
+}
+
+void CatalogueLists::retryList()
+{
+    const ScreenEntry* screen = m_screens.find(m_host.mode());
+    if (screen && screen->held)
+        load(*screen->held);
 }
 
 void CatalogueLists::listHandler(HeldList list, const XmlNode& answer)
@@ -59,7 +68,11 @@ void CatalogueLists::listHandler(HeldList list, const XmlNode& answer)
     Held& h = held(list);
     h.items.clear();
     const XmlNode channel = answer.child(u"channel");
-    const QList<XmlNode> items = answer.name() == QStringLiteral("rss") ? channel.children(u"item") : QList<XmlNode>();
+    if (answer.name() != QStringLiteral("rss") || channel.isNull()) {
+        listFailed(h, HttpFailureKind::BadDocument);
+        return;
+    }
+    const QList<XmlNode> items = channel.children(u"item");
     const QString maintitle = channel.child(u"title").text();
     for (const XmlNode& item : items)
         h.items.append(CatalogueItem{item, maintitle});
@@ -92,6 +105,21 @@ void CatalogueLists::showRows(const Held& list)
         setOneReady();
     if (list.items.isEmpty())
         m_shell.throbber()->hide();
+}
+
+void CatalogueLists::listFailed(Held& list, HttpFailureKind kind)
+{
+    // The list stays empty, so its tab and the retry ask again. Its screen
+    // shows with the reason, so that the tab marked and the mode name the
+    // list on the screen, whose rows the row buttons look up.
+    list.notice->tell(list.failedHeading, feedFailureText(kind));
+    // Offline the downloaded list keeps the screen; the notice waits on the list.
+    if (m_host.isConnected()) {
+        showRows(list);
+        m_host.setMode(list.mode);
+        m_host.markListTab(list.tab);
+    }
+    endRequest();
 }
 
 CatalogueLists::Held* CatalogueLists::shownList()
@@ -139,6 +167,14 @@ void CatalogueLists::removeChosenRow()
         list->items.removeAt(index);
     list->control->setRows(catalogueRows(list->items, m_screen.resolution().height()));
     list->control->setSelectedIndex(-1);
+}
+
+void CatalogueLists::clearChosenRow()
+{
+    for (Held& list : m_held) {
+        list.control->setSelectedIndex(-1);
+        list.lastSelectedIndex = -1;
+    }
 }
 
 void CatalogueLists::resetRowCount(int rows)

@@ -13,15 +13,17 @@ struct Config;
 class CatalogueControls;
 class CatalogueListsHost;
 class HttpClient;
+enum class HttpFailureKind;
+class NoticeControl;
 class Screen;
 class ShellControls;
 class XmlNode;
 
 // The three catalogue lists: the daily list, the "Fireside" list and the
 // archive, each fetched once from its feed and held for the run, with the
-// row chosen last in each and their download marks; the count of the rows'
-// pictures that hides the busy indicator; and the table of the screens the
-// tabs choose.
+// row chosen last in each and their download marks; what each says when its
+// feed could not be had; the count of the rows' pictures that hides the busy
+// indicator; and the table of the screens the tabs choose.
 class CatalogueLists
 {
 public:
@@ -39,11 +41,15 @@ public:
     void load(HeldList list);
     // The answer to a list's request becomes the list held.
     void listHandler(HeldList list, const XmlNode& answer);
+    // The notice's retry: the list shown, fetched again.
+    void retryList();
     // The buttons of a row of the list shown; index is the row's place in it.
     void playListItem(int index);
     void downloadListItem(int index);
     // The lookup of the row chosen last in the list shown found nothing to play: the row leaves the list.
     void removeChosenRow();
+    // A row's lookup has ended, whatever its end: no row waits any more.
+    void clearChosenRow();
 
     // A list load expects this many rows to report their picture.
     void resetRowCount(int rows);
@@ -56,6 +62,8 @@ private:
         QString mode;
         TabButton* tab = nullptr;
         ListControl* control = nullptr;
+        NoticeControl* notice = nullptr;
+        QString failedHeading;
         QUrl feed;
         // The marks use the downloads as they are now: the GUIDs are read
         // afresh first, and a list shown again also asks for each file.
@@ -72,6 +80,8 @@ private:
     [[nodiscard]] Held* shownRowList(int index);
     void markDownloads(Held& list, bool fileTest);
     void showRows(const Held& list);
+    // The feed could not be had, or is not an RSS channel.
+    void listFailed(Held& list, HttpFailureKind kind);
     void selectRow(Held& list, int index);
     // A request has ended: the tabs work again and the busy indicator goes.
     void endRequest();

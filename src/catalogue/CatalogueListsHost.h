@@ -6,7 +6,7 @@ class TabButton;
 class XmlNode;
 
 // What the catalogue lists use of the application: the shell's tab switch,
-// busy flag and screen mode, the lookup of a row's episode, the download
+// busy flag, screen mode and connection state, the lookup of a row's episode, the download
 // test's database and files, and the loads of the two other screens.
 class CatalogueListsHost
 {
@@ -20,6 +20,7 @@ public:
     [[nodiscard]] virtual QString mode() const = 0;
     virtual void setMode(const QString& mode) = 0;
     virtual void setBusy(bool busy) = 0;
+    [[nodiscard]] virtual bool isConnected() const = 0;
     // The lookup of a row's episode, to play it or to download it.
     virtual void playEpisode(const XmlNode& item) = 0;
     virtual void downloadEpisode(const XmlNode& item) = 0;

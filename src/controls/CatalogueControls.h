@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/ListControl.h"
+#include "controls/NoticeControl.h"
 
 // The four lists over the today screen: the three catalogue lists and the downloaded list.
 class CatalogueControls : public QObject
@@ -10,6 +11,11 @@ class CatalogueControls : public QObject
     CORVANE_CONTROL(ListControl, firesideList);
     CORVANE_CONTROL(ListControl, archiveList);
     CORVANE_CONTROL(ListControl, bookmarkList);
+    // A catalogue list's feed could not be had: its list shows empty with the
+    // reason, and the view offers a retry.
+    CORVANE_CONTROL(NoticeControl, dailyNotice);
+    CORVANE_CONTROL(NoticeControl, firesideNotice);
+    CORVANE_CONTROL(NoticeControl, archiveNotice);
     // The today screen, in view while the four lists are hidden.
     CORVANE_CONTROL(Control, todayview);
 

@@ -54,6 +54,7 @@ void EpisodeLookup::lookUp(const QString& guid, PlayMode mode)
     if (!isLookupSegment(guid)) {
         takeNotPlayablePath();
         m_host.setBusy(false);
+        m_host.lookupEnded();
         return;
     }
     loadGUID();
@@ -97,6 +98,7 @@ void EpisodeLookup::loadGUID()
         [this](const HttpFailure&) {
             // Nothing opens; the tabs must not stay blocked.
             m_host.endRequest();
+            m_host.lookupEnded();
         });
 }
 
@@ -105,6 +107,7 @@ void EpisodeLookup::guidHandler(const XmlNode& answer)
     const XmlNode channel = answer.child(u"channel");
     if (answer.name() != QStringLiteral("rss") || channel.isNull()) {
         m_host.endRequest();
+        m_host.lookupEnded();
         return;
     }
     const QList<XmlNode> items = channel.children(u"item");
@@ -130,6 +133,7 @@ void EpisodeLookup::guidHandler(const XmlNode& answer)
         }
     }
     m_host.setBusy(false);
+    m_host.lookupEnded();
 }
 
 void EpisodeLookup::takeNotPlayablePath()

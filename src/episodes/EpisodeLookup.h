@@ -35,6 +35,8 @@ public:
     virtual void reloadDownloadedList() = 0;
     // The catalogue list shown loses its last chosen entry and its selection.
     virtual void dropChosenEntry() = 0;
+    // The lookup has ended, whatever its end: the catalogue row that asked for it no longer waits.
+    virtual void lookupEnded() = 0;
     // The database reads the downloaded episodes again, for its own copy.
     virtual void rereadDownloads() = 0;
     virtual void hideThrobber() = 0;

@@ -5,34 +5,11 @@
 #include "controls/FontSizes.h"
 #include "controls/TodayControls.h"
 #include "episodes/EpisodeLookup.h"
+#include "episodes/FeedFailureText.h"
 #include "episodes/RecordBuilding.h"
 #include "episodes/TextRules.h"
 #include "platform/HttpClient.h"
 #include "platform/XmlNode.h"
-
-namespace {
-
-// What the today screen says when the feed could not be had.
-QString todayFailureText(HttpFailureKind kind)
-{
-    switch (kind) {
-    case HttpFailureKind::Network:
-        return QStringLiteral("The feed server could not be reached.");
-    case HttpFailureKind::HttpStatus:
-        return QStringLiteral("The feed server answered with an error.");
-    case HttpFailureKind::Timeout:
-        return QStringLiteral("The feed server did not answer in time.");
-    case HttpFailureKind::TooLarge:
-    case HttpFailureKind::BadDocument:
-        return QStringLiteral("The feed server sent something that is not a programme feed.");
-    case HttpFailureKind::UnsupportedUrl:
-    case HttpFailureKind::Insecure:
-        break;
-    }
-    return QStringLiteral("The feed server's address cannot be used.");
-}
-
-} // namespace
 
 TodayProgramme::TodayProgramme(HttpClient& http, const Config& config, TodayControls& today, Label& footer,
                                const FontSizes& fonts, EpisodeLookup& lookup, TodayProgrammeHost& host)
@@ -56,7 +33,7 @@ void TodayProgramme::showTodayFailure(HttpFailureKind kind)
 {
     // A screen that shows today's programme keeps it; an empty one says what failed.
     if (!m_lookup.state().todayPodcast)
-        m_today.todayNotice()->tell(QStringLiteral("Today's programme could not be loaded"), todayFailureText(kind));
+        m_today.todayNotice()->tell(QStringLiteral("Today's programme could not be loaded"), feedFailureText(kind));
 }
 
 void TodayProgramme::retryToday()

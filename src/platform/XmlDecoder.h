@@ -12,7 +12,14 @@ struct XmlLimits
     qsizetype maxBytes = 8 * 1024 * 1024;
     int maxDepth = 64;
     int maxAttributes = 64;
-    int maxElements = 200'000;
+    // What the byte cap lets through of the feeds' own elements: the shortest
+    // is a pair of tags round a text, `<url>x</url>`, 12 bytes, and 8 MiB of
+    // them is 699,050. Any feed within the byte cap is then within this cap
+    // (an archive of 100,000 items with a guid and a title is 300,000), and
+    // only markup of smaller elements than a feed has is refused by count.
+    // At both caps a tree holds 28 MiB (xml_decode_bench), about what 8 MiB
+    // of text costs anyway as UTF-16 beside its document.
+    int maxElements = 700'000;
 };
 
 enum class XmlDecodeError {

@@ -45,6 +45,7 @@ struct FakeEpisodesHost final : TodayProgrammeHost, EpisodeLookupHost
     QStringList steps;
     QList<Dialog> dialogs;
     QList<AutoDownload> autoDownloads;
+    int lookupsEnded = 0;
 
     [[nodiscard]] bool beginRequest() override
     {
@@ -88,6 +89,7 @@ struct FakeEpisodesHost final : TodayProgrammeHost, EpisodeLookupHost
     void returnToToday() override { steps << QStringLiteral("returnToToday"); }
     void reloadDownloadedList() override { steps << QStringLiteral("reloadDownloadedList"); }
     void dropChosenEntry() override { steps << QStringLiteral("dropChosenEntry"); }
+    void lookupEnded() override { ++lookupsEnded; }
     void rereadDownloads() override { steps << QStringLiteral("rereadDownloads"); }
     void hideThrobber() override
     {

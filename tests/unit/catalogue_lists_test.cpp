@@ -7,19 +7,23 @@
 #include "controls/ShellControls.h"
 #include "platform/doubles/FakeHttpClient.h"
 #include "platform/doubles/FakeScreen.h"
+#include "platform/XmlDecoder.h"
 
 #include <QSet>
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
 // The application as the lists see it: a tab switch that refuses while
-// busy, the screen mode, the lookups asked for and the downloads stored.
+// busy, the screen mode, the connection, the lookups asked for and the
+// downloads stored.
 class FakeListsHost final : public CatalogueListsHost
 {
 public:
     bool busy = false;
+    bool connected = true;
     QString shownMode = ScreenModes::today;
     TabButton* marked = nullptr;
     QStringList played;
@@ -50,6 +54,7 @@ public:
     QString mode() const override { return shownMode; }
     void setMode(const QString& mode) override { shownMode = mode; }
     void setBusy(bool isBusy) override { busy = isBusy; }
+    bool isConnected() const override { return connected; }
     void playEpisode(const XmlNode& item) override { played << item.child(u"guid").text(); }
     void downloadEpisode(const XmlNode& item) override { downloaded << item.child(u"guid").text(); }
     void readDownloadedGuids() override
@@ -145,6 +150,8 @@ struct ListCase
     ListControl* (CatalogueControls::*control)() const;
     // Its marks use the downloads as they are now.
     bool freshMarks;
+    NoticeControl* (CatalogueControls::*notice)() const;
+    const char* failedHeading;
 };
 
 class CatalogueListsTest : public ListsFixture, public ::testing::WithParamInterface<ListCase>
@@ -153,6 +160,7 @@ protected:
     [[nodiscard]] ListControl* list() const { return (controls.*GetParam().control)(); }
     [[nodiscard]] const ScreenEntry& screenShown() const { return *lists.screens().find(QString::fromLatin1(GetParam().mode)); }
     [[nodiscard]] QString path() const { return QString::fromLatin1(GetParam().path); }
+    [[nodiscard]] NoticeControl* notice() const { return (controls.*GetParam().notice)(); }
     // The list's tab is pressed.
     void press() const { screenShown().tab->activate(); }
     [[nodiscard]] static QByteArray twoItems()
@@ -252,6 +260,77 @@ TEST_P(CatalogueListsTest, ABusyAppRefusesAndAFailedOrEmptyAnswerFetchesAgainNex
     EXPECT_EQ(requestsTo(path()).size(), 3) << "an empty list asks again";
 }
 
+TEST_P(CatalogueListsTest, AListThatCannotBeHadShowsItselfEmptyWithWhyAndRetryFetchesItAgain)
+{
+    const ListCase& c = GetParam();
+    const XmlLimits limits;
+    struct Failure
+    {
+        const char* name;
+        std::function<void(FakeHttpClient::RequestId)> outcome;
+        const char* said;
+    };
+    const Failure failures[] = {
+        {"503", [&](auto id) { http.fail(id, {HttpFailureKind::HttpStatus, 503}); }, "The feed server answered with an error."},
+        {"unreachable", [&](auto id) { http.fail(id, {HttpFailureKind::Network}); }, "The feed server could not be reached."},
+        {"time-out", [&](auto id) { http.fail(id, {HttpFailureKind::Timeout}); }, "The feed server did not answer in time."},
+        {"over the byte cap", [&](auto id) { http.answer(id, "<rss>" + QByteArray(limits.maxBytes, ' ') + "</rss>"); },
+         "The feed server sent a feed too large to read."},
+        {"over the element cap", [&](auto id) { http.answer(id, "<rss>" + QByteArray("<a/>").repeated(limits.maxElements) + "</rss>"); },
+         "The feed server sent something that is not a programme feed."},
+        {"not well-formed", [&](auto id) { http.answer(id, QByteArray("<rss><channel>")); },
+         "The feed server sent something that is not a programme feed."},
+        {"not RSS", [&](auto id) { http.answer(id, QByteArray("<feed><entry/></feed>")); },
+         "The feed server sent something that is not a programme feed."},
+        {"RSS without a channel", [&](auto id) { http.answer(id, QByteArray("<rss><nochannel/></rss>")); },
+         "The feed server sent something that is not a programme feed."},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.name);
+        // Another list is on the screen, as the tab switch leaves it until the answer.
+        controls.showOnly(controls.bookmarkList());
+        shell.throbber()->show();
+        press();
+        ASSERT_EQ(http.last().url.path(), path());
+        EXPECT_FALSE(notice()->visible()) << "a new request hides the last failure";
+        host.marked = nullptr;
+        f.outcome(http.last().id);
+        EXPECT_FALSE(host.busy);
+        EXPECT_FALSE(shell.throbber()->visible());
+        EXPECT_TRUE(list()->visible()) << "what is marked is what shows";
+        EXPECT_FALSE(controls.bookmarkList()->visible());
+        EXPECT_TRUE(list()->rows().isEmpty());
+        EXPECT_EQ(host.mode(), QString::fromLatin1(c.mode));
+        EXPECT_EQ(host.marked, screenShown().tab);
+        EXPECT_TRUE(notice()->visible());
+        EXPECT_EQ(notice()->heading(), QLatin1String(c.failedHeading));
+        EXPECT_EQ(notice()->text(), QLatin1String(f.said));
+    }
+
+    lists.retryList();
+    EXPECT_FALSE(notice()->visible());
+    answer(path(), twoItems());
+    EXPECT_EQ(heldGuids(), (QStringList{QStringLiteral("E-1"), QStringLiteral("E-2")}));
+    EXPECT_EQ(list()->rows().size(), 2);
+    EXPECT_EQ(requestsTo(path()).size(), qsizetype(std::size(failures)) + 1) << "each tap and the retry asked again";
+}
+
+TEST_P(CatalogueListsTest, OfflineAFailedListLeavesTheDownloadedListOnTheScreenAndWaitsWithItsNotice)
+{
+    press();
+    // The connection went: the shell shows the downloaded list.
+    host.connected = false;
+    controls.showOnly(controls.bookmarkList());
+    host.marked = shell.but1();
+    ASSERT_TRUE(http.fail(http.last().id, {HttpFailureKind::Network}));
+    EXPECT_FALSE(host.busy);
+    EXPECT_FALSE(shell.throbber()->visible());
+    EXPECT_TRUE(controls.bookmarkList()->visible());
+    EXPECT_FALSE(list()->visible());
+    EXPECT_EQ(host.marked, shell.but1());
+    EXPECT_TRUE(notice()->visible()) << "for when the list shows again";
+}
+
 TEST_P(CatalogueListsTest, ARowsButtonsLookTheEpisodeUpAndAnUnplayableOneLeavesTheList)
 {
     press();
@@ -281,11 +360,14 @@ TEST_P(CatalogueListsTest, ARowsButtonsLookTheEpisodeUpAndAnUnplayableOneLeavesT
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, CatalogueListsTest,
-    ::testing::Values(ListCase{"daily", HeldList::daily, "/RSS/radio/podcast/daily", "daily", &CatalogueControls::dailyList, false},
+    ::testing::Values(ListCase{"daily", HeldList::daily, "/RSS/radio/podcast/daily", "daily", &CatalogueControls::dailyList, false,
+                               &CatalogueControls::dailyNotice, "The daily list could not be loaded"},
                       ListCase{"fireside", HeldList::fireside, "/RSS/radio/podcast/fireside", "fireside",
-                               &CatalogueControls::firesideList, true},
+                               &CatalogueControls::firesideList, true, &CatalogueControls::firesideNotice,
+                               "The Fireside list could not be loaded"},
                       ListCase{"archive", HeldList::archive, "/RSS/radio/podcast/archive", "archive",
-                               &CatalogueControls::archiveList, false}),
+                               &CatalogueControls::archiveList, false, &CatalogueControls::archiveNotice,
+                               "The archive could not be loaded"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

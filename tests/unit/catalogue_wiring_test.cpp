@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 // The catalogue lists inside the whole application: the shell's tab switch,
 // the real database and files behind the marks, the lookup behind a row's
 // buttons and the player's close.
@@ -139,6 +141,29 @@ TEST_P(CatalogueWiringTest, ARowsButtonsLookTheEpisodeUpAndAnUnplayableOneLeaves
     EXPECT_EQ(app->episodes().playMode, PlayMode::playanddown);
     app->playListItem(5); // no such row
     EXPECT_TRUE(fakes.http.last().url.path().endsWith(QStringLiteral("/guid/E-1")));
+}
+
+TEST_P(CatalogueWiringTest, ARowStopsWaitingWhenItsLookupEndsWhateverTheEnd)
+{
+    load();
+    answer(path(), twoItems());
+    FeedItemSpec playable;
+    playable.guid = QStringLiteral("E-2");
+    const std::pair<const char*, std::function<void(HttpClient::RequestId)>> ends[] = {
+        {"failed", [&](auto id) { fakes.http.fail(id, HttpFailure{HttpFailureKind::Timeout}); }},
+        {"not RSS", [&](auto id) { fakes.http.answer(id, QByteArray("<html><body/></html>")); }},
+        {"no item", [&](auto id) { fakes.http.answer(id, feedXml(QStringLiteral("Fireside"), {})); }},
+        {"opens the player", [&](auto id) { fakes.http.answer(id, todayFeedXml(playable)); }},
+    };
+    for (const auto& [name, end] : ends) {
+        SCOPED_TRACE(name);
+        app->playListItem(1);
+        ASSERT_EQ(list()->selectedIndex(), 1);
+        end(fakes.http.last().id);
+        EXPECT_EQ(list()->selectedIndex(), -1) << "the row shows no busy indicator";
+        EXPECT_FALSE(app->state().isBusy);
+        EXPECT_EQ(list()->rows().size(), 2);
+    }
 }
 
 TEST_P(CatalogueWiringTest, ClosingThePlayerShowsTheListAgain)

@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"PlainDoctype", "<?xml version=\"1.0\"?><!DOCTYPE rss><rss/>", XmlDecodeError::DtdRefused},
         RefusedCase{"HundredThousandLevels", nested(100'000), XmlDecodeError::TooDeep},
         RefusedCase{"HundredThousandAttributes", withAttributes(100'000), XmlDecodeError::TooManyAttributes},
-        RefusedCase{"TooManyElements", "<r>" + QByteArray("<a/>").repeated(200'001) + "</r>",
+        RefusedCase{"TooManyElements", "<r>" + QByteArray("<a/>").repeated(XmlLimits{}.maxElements) + "</r>",
                     XmlDecodeError::TooManyElements},
         RefusedCase{"Oversize", "<r>" + QByteArray(8 * 1024 * 1024, ' ') + "</r>", XmlDecodeError::TooLarge},
         RefusedCase{"InvalidUtf8Sequence", "<r>ab\xc3\x28</r>", XmlDecodeError::Malformed},
@@ -235,6 +235,29 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"Empty", "", XmlDecodeError::Malformed},
         RefusedCase{"NotXml", "{\"returnMe\": 1}", XmlDecodeError::Malformed}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The element cap lets through whatever the byte cap does of a feed.
+TEST(XmlDecoder, AFeedWithinTheByteCapIsWithinTheElementCap)
+{
+    const XmlLimits limits;
+    // An archive of 100,000 items of a guid and a title: 300,000 elements in 5.4 MB.
+    QByteArray archive = "<rss><channel><title>Archive</title>";
+    for (int i = 0; i < 100'000; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        archive += "<item><guid>A" + n + "</guid><title>T" + n + "</title></item>\n";
+    }
+    archive += "</channel></rss>";
+    ASSERT_LT(archive.size(), limits.maxBytes);
+    const QList<XmlNode> items = decoded(archive).child(u"channel").children(u"item");
+    ASSERT_EQ(items.size(), 100'000);
+    EXPECT_EQ(items.last().child(u"guid").text(), u"A99999");
+
+    // The byte cap filled with the feeds' smallest element, a pair of tags round one character.
+    const QByteArray element = "<url>x</url>";
+    const QByteArray dense = "<r>" + element.repeated((limits.maxBytes - 7) / element.size()) + "</r>";
+    ASSERT_GT(dense.size(), limits.maxBytes - element.size());
+    EXPECT_EQ(decoded(dense).children(u"url").size(), (limits.maxBytes - 7) / element.size());
+}
 
 struct LimitCase
 {
