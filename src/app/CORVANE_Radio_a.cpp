@@ -1,6 +1,7 @@
 #include "app/CORVANE_Radio_a.h"
 
 #include "platform/Clock.h"
+#include "platform/DeviceServices.h"
 #include "platform/Platform.h"
 #include "platform/Screen.h"
 #include "storage/datamanager.h"
@@ -23,7 +24,8 @@ CORVANE_Radio_a::CORVANE_Radio_a(Platform& platform, Config config, QObject* par
       m_lookup(platform.http, m_config, *this),
       m_todayProgramme(platform.http, m_config, *m_today, *m_shell->footer(), *m_fonts, m_lookup, *this),
       m_downloads(Downloads::Services{platform.clock, platform.device, platform.screen, platform.audioProbe}, *m_datamanager, *m_downloadmanager,
-                  Downloads::Controls{*m_shell, *m_today, *m_catalogue, *m_playerPanel}, *this)
+                  Downloads::Controls{*m_shell, *m_today, *m_catalogue, *m_playerPanel}, *this),
+      m_connectivity(platform.device.reachability(), Connectivity::Controls{*m_shell, *m_today, *m_catalogue}, *this)
 {
     m_playerScreen = std::make_unique<PlayerScreen>(
         PlayerScreen::Services{{platform.clock, platform.audioSources, platform.audioOutput, platform.stretchers}, platform.device},

@@ -3,6 +3,7 @@
 #include "account/LoginControls.h"
 #include "account/MemberAccount.h"
 #include "app/Config.h"
+#include "app/Connectivity.h"
 #include "app/ShellState.h"
 #include "catalogue/CatalogueLists.h"
 #include "catalogue/CatalogueListsHost.h"
@@ -41,7 +42,7 @@ struct BookmarkRow;
 // operations named on the application forward to it.
 class CORVANE_Radio_a : public QObject, public PlayerScreenHost, public MemberAccountHost, public AppSettingsHost,
                         public SleepTimerHost, public TodayProgrammeHost, public EpisodeLookupHost, public DownloadsHost,
-                        public CatalogueListsHost
+                        public CatalogueListsHost, public ConnectivityHost
 {
     Q_OBJECT
     Q_PROPERTY(ShellControls* shell READ shell CONSTANT)
@@ -71,7 +72,7 @@ public:
     [[nodiscard]] FontSizes* fonts() const { return m_fonts; }
     [[nodiscard]] LoginControls* login() const { return m_login; }
     [[nodiscard]] SoundPlayer* player() const { return m_player; }
-    [[nodiscard]] QString screenMode() const { return m_state.screenMode; }
+    [[nodiscard]] QString screenMode() const { return m_connectivity.screenMode(); }
     [[nodiscard]] const Config& config() const { return m_config; }
     // The services the app runs on, for the window's own loaders.
     [[nodiscard]] Platform& platform() const { return m_platform; }
@@ -150,9 +151,9 @@ public:
     void setOneReady() { m_lists.setOneReady(); }
     void resetRowCount(int rows) { m_lists.resetRowCount(rows); }
 
-    // Connectivity (app/connectivity.cpp).
-    void loadData(bool wasPlaying);
-    void onNetworkChanged();
+    // Connectivity (app/Connectivity.h).
+    void loadData(bool wasPlaying) { m_connectivity.loadData(wasPlaying); }
+    void onNetworkChanged() { m_connectivity.onNetworkChanged(); }
 
     // The news ticker (catalogue/).
     void gettickers() { m_ticker2.gettickers(); }
@@ -295,7 +296,7 @@ public:
     // What the member account uses of the application (app/accountHost.cpp).
     [[nodiscard]] Control& loginview() override;
     [[nodiscard]] Control& warning2() override;
-    [[nodiscard]] bool isConnected() const override { return m_state.isConnected; }
+    [[nodiscard]] bool isConnected() const override { return m_connectivity.isConnected(); }
     // The catalogue lists' too.
     void setBusy(bool busy) override { m_state.isBusy = busy; }
     void setTodayMode() override;
@@ -364,17 +365,37 @@ public:
     void loadTodayScreen() override;
     void loadDownloadedList() override;
 
+    // What connectivity uses of the application (app/connectivityHost.cpp); setMode(),
+    // setBusy(), selectTab(), episodeState(), rereadDownloads(), rereadGUIDs() and
+    // showFailure() are the ones the other rooms use.
+    [[nodiscard]] QString lastmode() const override;
+    void closePanels() override;
+    [[nodiscard]] const ScreenTable& screenTable() const override;
+    void requestTodayFeed() override;
+    void rescanDownloadedFiles() override;
+    void downloadsNetworkChanged() override;
+    void resumeDownload() override;
+    void readOfflineDownloads() override;
+    void lookUpOrphanFilesOnline() override;
+    [[nodiscard]] bool playerShown() const override;
+    [[nodiscard]] bool playingDownloadedFile() const override;
+    [[nodiscard]] bool streamBuffering() const override;
+    void closeLostStream() override;
+    [[nodiscard]] bool firstRun() const override;
+    [[nodiscard]] bool userCheckComplete() const override;
+    void startFirstRunCheck() override;
+    [[nodiscard]] bool announcementsFetched() const override;
+    void openBuiltinTicker() override;
+    void fetchAnnouncements() override;
+    void connectionChanged() override;
+
 Q_SIGNALS:
     void screenModeChanged();
     // The login panel's password field is to take the focus.
     void focusPasswordRequested();
 
 private:
-    // The reconnect's steps (app/connectivity.cpp).
-    void showLastFeedTab();
-    // The offline fallback: the downloaded list, read afresh.
-    void showDownloadsOffline();
-    void setScreenMode(bool connected);
+    void setScreenMode(bool connected) { m_connectivity.setScreenMode(connected); }
     void setSpeedRating();
     void requestToday() { m_todayProgramme.requestToday(); }
     // Dismissing it does nothing further.
@@ -424,6 +445,7 @@ private:
     EpisodeLookup m_lookup;
     TodayProgramme m_todayProgramme;
     Downloads m_downloads;
+    Connectivity m_connectivity;
     // Made once the parts it uses are; it goes before them.
     std::unique_ptr<PlayerScreen> m_playerScreen;
 };

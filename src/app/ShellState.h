@@ -13,8 +13,6 @@ struct ShellState
 {
     // The build sets the version.
     QString thisVersion = QStringLiteral(CORVANE_VERSION);
-    bool isConnected = true;
-    QString screenMode = QStringLiteral("online");
     QString mode = ScreenModes::today;
     QString lastmode = ScreenModes::today;
     std::optional<DeviceDetails> details;
@@ -29,6 +27,3 @@ struct ShellState
     static constexpr int ONE_TIME_NOTIFICATION_ID = 100;
     static constexpr int ONE_TIME_NOTIFICATION_ID2 = 200;
 };
-
-// The offline notice, also the message of the dialog at an offline start.
-[[nodiscard]] QString offlineDescriptionText();

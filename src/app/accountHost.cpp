@@ -17,7 +17,6 @@ void CORVANE_Radio_a::setTodayMode()
 
 void CORVANE_Radio_a::showDownloadsAtOfflineStart()
 {
-    m_state.isConnected = false;
     m_shell->throbber()->show();
     m_state.mode = ScreenModes::bookmark;
     m_shell->refreshview()->hide();

@@ -13,6 +13,6 @@ void CORVANE_Radio_a::playerInit()
     const bool downloaded = localFile && m_downloadmanager->checkExists(guid) && m_datamanager->checkMatch(guid);
     m_playerScreen->openEpisode(record, downloaded ? localFile : std::nullopt);
     // An episode asked for with its download starts downloading at once.
-    if (record.forceDownload() == QStringLiteral("true") && m_state.isConnected)
+    if (record.forceDownload() == QStringLiteral("true") && isConnected())
         downloadThis();
 }

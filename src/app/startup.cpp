@@ -29,17 +29,10 @@ int megabytes(qint64 bytes)
 
 } // namespace
 
-QString offlineDescriptionText()
-{
-    return QStringLiteral(
-        "You are currently not connected to the internet. While offline, only your downloaded podcasts are available for "
-        "listening. Once your internet connection returns normal functionality will resume.");
-}
-
 void CORVANE_Radio_a::init()
 {
     m_shell->offlineDescription()->setText(offlineDescriptionText());
-    m_ticker2.openTicker(tickers(), 0xFFFFFF, 0xFFCC66, 80, 15000, 100);
+    openBuiltinTicker();
     m_state.isBusy = true;
     m_shell->throbber()->show();
 
@@ -71,7 +64,6 @@ void CORVANE_Radio_a::init()
         if (device.reachability().isReachable()) {
             setScreenMode(true);
         } else {
-            m_state.isConnected = false;
             showFailure(QStringLiteral("No Connection Found!"), offlineDescriptionText());
             setScreenMode(false);
         }
@@ -107,7 +99,7 @@ void CORVANE_Radio_a::init2()
 {
     // Before the offline list is read, so that it lists them.
     listOrphanFiles();
-    if (m_state.isConnected) {
+    if (isConnected()) {
         m_state.mode = m_state.lastmode = ScreenModes::today;
         gettickers();
         requestToday();
@@ -129,7 +121,7 @@ void CORVANE_Radio_a::init2()
     m_datamanager->addEventListener(Events::settingsRead, this, &CORVANE_Radio_a::loadSettings);
     m_datamanager->readSettings();
     // An offline start ends on the downloaded list, with only its tab marked.
-    if (m_state.isConnected)
+    if (isConnected())
         m_shell->but3()->setMode(TabMode::selected);
     setFonts();
     reportReplacedDatabase();
@@ -205,17 +197,6 @@ void CORVANE_Radio_a::onClickNotification()
 // Going to the background and coming back change nothing in the app.
 void CORVANE_Radio_a::onMinimized() {}
 void CORVANE_Radio_a::onMaximized() {}
-
-void CORVANE_Radio_a::setScreenMode(bool connected)
-{
-    m_state.isConnected = connected;
-    const QString mode = connected ? QStringLiteral("online") : QStringLiteral("offline");
-    m_shell->offlineview()->setVisible(!connected);
-    if (m_state.screenMode == mode)
-        return;
-    m_state.screenMode = mode;
-    Q_EMIT screenModeChanged();
-}
 
 void CORVANE_Radio_a::endBusy()
 {

@@ -214,7 +214,8 @@ TEST_F(AccountCheckTest, StoredCredentialsFoundAfterTheConnectionWentShowTheDown
 {
     storeCredentials();
     start();
-    app->state().isConnected = false; // gone before the store answered
+    fakes.device.reachability().setReachable(false); // gone before the store answered
+    ASSERT_TRUE(fakes.device.dialogs().answer(QStringLiteral("OK"))); // "No Connection Found!"
     fakes.clock.runPending();
     EXPECT_TRUE(requestsTo(kMemberCheck).isEmpty());
     EXPECT_EQ(app->state().mode, QStringLiteral("bookmark"));

@@ -148,11 +148,12 @@ TEST_F(AccountLoginTest, ALoginRequestWithoutAnAnswerStopsTheIndicatorsAndSaysSo
 
 TEST_F(AccountLoginTest, NothingIsSentOfflineOrWithAnEmptyField)
 {
-    app->state().isConnected = false;
+    fakes.device.reachability().setReachable(false);
     enter(kName, kPassword);
     EXPECT_FALSE(throbbing());
+    ASSERT_TRUE(fakes.device.dialogs().answer(QStringLiteral("OK"))); // the offline notice, posted after the login dialog
     EXPECT_EQ(fakes.device.dialogs().openCount(), 0);
-    app->state().isConnected = true;
+    fakes.device.reachability().setReachable(true);
 
     // The panel's enter key sends what its fields hold; its prompts are no values.
     login().username()->ask(QStringLiteral("Your email address"));

@@ -1,160 +1,436 @@
-#include "support/PlayerFixture.h"
+#include "app/Connectivity.h"
+#include "catalogue/ScreenTable.h"
+#include "controls/CatalogueControls.h"
+#include "controls/ShellControls.h"
+#include "controls/TodayControls.h"
+#include "episodes/EpisodeState.h"
+#include "platform/doubles/FakeReachability.h"
 
-#include "storage/datamanager.h"
+#include <gtest/gtest.h>
 
-#include <QFile>
+#include <vector>
+
+// Connectivity on the fake reachability and a fake host: the application as
+// the room sees it is plain fields, and what the room asks of it is recorded.
 
 namespace {
 
-using ConnectivityTest = PlayerFixture;
-
-class StartedOfflineTest : public AppFixture
+class FakeConnectivityHost final : public ConnectivityHost
 {
+public:
+    struct Failure
+    {
+        QString title;
+        QString message;
+        QString button;
+    };
+
+    FakeConnectivityHost(ShellControls& shell, CatalogueControls& catalogue)
+    {
+        screens.add({ScreenModes::bookmark, shell.but1(), catalogue.bookmarkList(), [this] { loaded(ScreenModes::bookmark); }});
+        screens.add({ScreenModes::today, shell.but3(), nullptr, [this] { loaded(ScreenModes::today); }});
+        screens.add({ScreenModes::daily, shell.but4(), catalogue.dailyList(), [this] { loaded(ScreenModes::daily); },
+                     HeldList::daily});
+        screens.add({ScreenModes::fireside, shell.but5(), catalogue.firesideList(),
+                     [this] { loaded(ScreenModes::fireside); }, HeldList::fireside});
+        screens.add({ScreenModes::archive, shell.but6(), catalogue.archiveList(), [this] { loaded(ScreenModes::archive); },
+                     HeldList::archive});
+    }
+
+    [[nodiscard]] QString lastmode() const override { return lastMode; }
+    void setMode(const QString& mode) override { shownMode = mode; }
+    void setBusy(bool value) override { busy = value; }
+    void selectTab(TabButton* tab) override { selectedTab = tab; }
+    void closePanels() override { calls << QStringLiteral("closePanels"); }
+    [[nodiscard]] const ScreenTable& screenTable() const override { return screens; }
+    [[nodiscard]] const EpisodeState& episodeState() const override { return episodes; }
+    void requestTodayFeed() override { calls << QStringLiteral("requestTodayFeed"); }
+    void rescanDownloadedFiles() override { calls << QStringLiteral("rescanDownloadedFiles"); }
+    void downloadsNetworkChanged() override { calls << QStringLiteral("downloadsNetworkChanged"); }
+    void resumeDownload() override { calls << QStringLiteral("resumeDownload"); }
+    // The database answers inside the read: the downloaded list is the screen.
+    void readOfflineDownloads() override
+    {
+        calls << QStringLiteral("readOfflineDownloads");
+        shownMode = ScreenModes::bookmark;
+    }
+    void rereadDownloads() override { calls << QStringLiteral("rereadDownloads"); }
+    void rereadGUIDs() override { calls << QStringLiteral("rereadGUIDs"); }
+    void lookUpOrphanFilesOnline() override { calls << QStringLiteral("lookUpOrphanFiles"); }
+    [[nodiscard]] bool playerShown() const override { return panelShown; }
+    [[nodiscard]] bool playingDownloadedFile() const override { return local; }
+    [[nodiscard]] bool streamBuffering() const override { return buffering; }
+    void closeLostStream() override { calls << QStringLiteral("closeLostStream"); }
+    [[nodiscard]] bool firstRun() const override { return first; }
+    [[nodiscard]] bool userCheckComplete() const override { return checked; }
+    void startFirstRunCheck() override { calls << QStringLiteral("startFirstRunCheck"); }
+    [[nodiscard]] bool announcementsFetched() const override { return fetched; }
+    void openBuiltinTicker() override { calls << QStringLiteral("openBuiltinTicker"); }
+    void fetchAnnouncements() override { calls << QStringLiteral("fetchAnnouncements"); }
+    void connectionChanged() override { ++connectionChanges; }
+    void showFailure(const QString& title, const QString& message, const QString& button, std::function<void()>) override
+    {
+        failures.push_back({title, message, button});
+    }
+
+    [[nodiscard]] qsizetype count(const char* call) const { return calls.count(QLatin1String(call)); }
+    [[nodiscard]] QStringList failureTitles() const
+    {
+        QStringList titles;
+        for (const Failure& f : failures)
+            titles << f.title;
+        return titles;
+    }
+
+    QString lastMode = ScreenModes::today;
+    QString shownMode = ScreenModes::today;
+    bool busy = true;
+    TabButton* selectedTab = nullptr;
+    EpisodeState episodes;
+    bool panelShown = false;
+    bool local = false;
+    bool buffering = false;
+    bool first = false;
+    bool checked = true;
+    bool fetched = true;
+    int connectionChanges = 0;
+    QStringList calls;
+    // The screens loaded, each with the busy flag as its load found it.
+    QStringList loads;
+    std::vector<bool> busyAtLoad;
+    std::vector<Failure> failures;
+    ScreenTable screens;
+
+private:
+    void loaded(const QString& mode)
+    {
+        loads << mode;
+        busyAtLoad.push_back(busy);
+    }
 };
 
-TEST_F(StartedOfflineTest, TheConnectionReturnsToTheTodayScreenAndAsksForTodaysFeed)
+// The room with its controls and host; the reachability's changes reach it
+// as start-up subscribes it.
+struct Room
 {
-    fakes.device.reachability().setReachable(false);
-    CORVANE_Radio_a& radio = start();
-    ASSERT_TRUE(fakes.http.requests().isEmpty());
-    fakes.device.reachability().setReachable(true);
-    EXPECT_EQ(radio.screenMode(), QStringLiteral("online"));
-    EXPECT_FALSE(radio.shell()->offlineview()->visible());
-    EXPECT_EQ(radio.state().mode, QStringLiteral("today"));
-    EXPECT_EQ(radio.shell()->but3()->mode(), QStringLiteral("selected"));
-    ASSERT_EQ(requestsTo(QStringLiteral("/RSS/radio/podcast/today")).size(), 1) << "no today record exists yet";
-    EXPECT_TRUE(radio.shell()->throbber()->visible());
-    answer(QStringLiteral("/RSS/radio/podcast/today"), todayFeedXml());
-    EXPECT_FALSE(radio.today()->playlabel3()->text().isEmpty());
+    Room() { reachability.setChangedHandler([this] { connectivity.onNetworkChanged(); }); }
 
-    // Back once more: today's record exists, so nothing is asked for.
-    fakes.device.reachability().raiseChange();
-    EXPECT_EQ(requestsTo(QStringLiteral("/RSS/radio/podcast/today")).size(), 1);
+    // The list in view; none while the today screen shows.
+    [[nodiscard]] ListControl* shownList() const
+    {
+        ListControl* shown = nullptr;
+        int visible = 0;
+        for (ListControl* list : catalogue.lists())
+            if (list->visible()) {
+                shown = list;
+                ++visible;
+            }
+        EXPECT_LE(visible, 1);
+        EXPECT_EQ(catalogue.todayview()->visible(), shown == nullptr);
+        return shown;
+    }
+    void forget()
+    {
+        host.calls.clear();
+        host.failures.clear();
+        host.selectedTab = nullptr;
+    }
+
+    FakeReachability reachability;
+    ShellControls shell;
+    TodayControls today;
+    CatalogueControls catalogue;
+    FakeConnectivityHost host{shell, catalogue};
+    Connectivity connectivity{reachability, {shell, today, catalogue}, host};
+};
+
+struct FeedTab
+{
+    const char* mode;
+    TabButton* (*tab)(const ShellControls&);
+    ListControl* (*list)(const CatalogueControls&);
+};
+
+const FeedTab kFeedTabs[] = {
+    {"today", [](const ShellControls& s) -> TabButton* { return s.but3(); },
+     [](const CatalogueControls&) -> ListControl* { return nullptr; }},
+    {"daily", [](const ShellControls& s) -> TabButton* { return s.but4(); },
+     [](const CatalogueControls& c) -> ListControl* { return c.dailyList(); }},
+    {"fireside", [](const ShellControls& s) -> TabButton* { return s.but5(); },
+     [](const CatalogueControls& c) -> ListControl* { return c.firesideList(); }},
+    {"archive", [](const ShellControls& s) -> TabButton* { return s.but6(); },
+     [](const CatalogueControls& c) -> ListControl* { return c.archiveList(); }},
+};
+
+TEST(ConnectivityTest, TheConnectionStateChangesWithTheOfflineNoticeAndIsAnnouncedOncePerChange)
+{
+    Room r;
+    EXPECT_TRUE(r.connectivity.isConnected());
+    EXPECT_EQ(r.connectivity.screenMode(), QStringLiteral("online"));
+    r.connectivity.setScreenMode(true);
+    EXPECT_FALSE(r.shell.offlineview()->visible());
+    EXPECT_EQ(r.host.connectionChanges, 0) << "online from the start";
+
+    r.connectivity.setScreenMode(false);
+    EXPECT_FALSE(r.connectivity.isConnected());
+    EXPECT_EQ(r.connectivity.screenMode(), QStringLiteral("offline"));
+    EXPECT_TRUE(r.shell.offlineview()->visible());
+    r.connectivity.setScreenMode(false);
+    EXPECT_EQ(r.host.connectionChanges, 1);
+
+    r.connectivity.setScreenMode(true);
+    EXPECT_TRUE(r.connectivity.isConnected());
+    EXPECT_EQ(r.connectivity.screenMode(), QStringLiteral("online"));
+    EXPECT_FALSE(r.shell.offlineview()->visible());
+    EXPECT_EQ(r.host.connectionChanges, 2);
 }
 
-TEST_F(ConnectivityTest, AListKeepsItsEntriesAcrossALostConnection)
+TEST(ConnectivityTest, ALostConnectionWarnsAndFallsBackToTheDownloadedList)
 {
-    app->loadDaily();
-    FeedItemSpec item;
-    item.guid = QStringLiteral("D-1");
-    answer(QStringLiteral("/RSS/radio/podcast/daily"), feedXml(QStringLiteral("Daily"), {item}));
-    const QVariantList rows = app->catalogue()->dailyList()->rows();
-    ASSERT_EQ(rows.size(), 1);
-    app->shiftSettings();
+    Room r;
+    r.host.lastMode = ScreenModes::daily;
+    r.catalogue.showOnly(r.catalogue.dailyList());
+    r.shell.settingsview()->show();
+    r.shell.refreshview()->show();
+    r.shell.throbber()->show();
 
-    fakes.device.reachability().setReachable(false);
-    EXPECT_EQ(dialogTitles(), QStringList{QStringLiteral("No Connection Found!")});
-    EXPECT_EQ(app->screenMode(), QStringLiteral("offline"));
-    EXPECT_EQ(app->state().mode, QStringLiteral("bookmark"));
-    EXPECT_FALSE(app->catalogue()->dailyList()->visible());
-    EXPECT_FALSE(app->shell()->settingsview()->visible());
+    r.reachability.setReachable(false);
+    ASSERT_FALSE(r.host.calls.isEmpty());
+    EXPECT_EQ(r.host.calls.front(), QStringLiteral("downloadsNetworkChanged")) << "a waiting download learns it first";
+    EXPECT_EQ(r.host.count("closePanels"), 1);
+    ASSERT_EQ(r.host.failures.size(), 1u);
+    EXPECT_EQ(r.host.failures[0].title, QStringLiteral("No Connection Found!"));
+    EXPECT_EQ(r.host.failures[0].message, offlineDescriptionText());
+    EXPECT_EQ(r.host.failures[0].button, QStringLiteral("OK"));
+    EXPECT_FALSE(r.connectivity.isConnected());
+    EXPECT_EQ(r.connectivity.screenMode(), QStringLiteral("offline"));
+    EXPECT_TRUE(r.shell.offlineview()->visible());
+    EXPECT_EQ(r.host.connectionChanges, 1);
 
-    fakes.device.reachability().setReachable(true);
-    EXPECT_EQ(app->state().mode, QStringLiteral("daily"));
-    EXPECT_EQ(app->shell()->but4()->mode(), QStringLiteral("selected"));
-    EXPECT_TRUE(app->catalogue()->dailyList()->visible());
-    EXPECT_EQ(app->catalogue()->dailyList()->rows(), rows);
-    EXPECT_EQ(fakes.http.requests().size(), 3)
-        << "a list shows what it holds; no feed is asked for (today and the announcements at start, the daily list before)";
+    EXPECT_EQ(r.host.selectedTab, r.shell.but1());
+    EXPECT_EQ(r.shownList(), r.catalogue.bookmarkList());
+    EXPECT_EQ(r.host.count("readOfflineDownloads"), 1);
+    EXPECT_EQ(r.host.shownMode, ScreenModes::bookmark);
+    EXPECT_FALSE(r.shell.throbber()->visible());
+    EXPECT_FALSE(r.shell.refreshview()->visible());
+    EXPECT_EQ(r.host.count("resumeDownload"), 0);
+    EXPECT_EQ(r.host.count("rereadGUIDs"), 0) << "with the panel hidden there is nothing to return from";
+    EXPECT_EQ(r.host.lastMode, ScreenModes::daily) << "the feed tab to return to stays";
 }
 
-TEST_F(ConnectivityTest, ADownloadedEpisodeGoesOnPlayingWithoutADialog)
+TEST(ConnectivityTest, TheReturnShowsTheLastFeedTabWithWhatItHoldsAndResumesTheDownload)
 {
-    BookmarkRow row;
-    row.guid = QStringLiteral("DBD-20261223");
-    row.title = QStringLiteral("Today");
-    app->database().addBookmark(row);
-    app->database().getGUIDs();
-    QFile file(fakes.storage.directory() + QStringLiteral("/DBD-20261223.mp4"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    openToday();
-    ASSERT_TRUE(app->player()->isLocal());
-    fakes.device.reachability().setReachable(false);
-    EXPECT_TRUE(dialogTitles().isEmpty());
-    EXPECT_TRUE(panelShown());
-    EXPECT_TRUE(app->player()->playing());
+    for (const FeedTab& c : kFeedTabs) {
+        SCOPED_TRACE(c.mode);
+        Room r;
+        r.host.lastMode = QLatin1String(c.mode);
+        r.reachability.setReachable(false);
+        r.forget();
+        r.shell.refreshview()->show();
+        r.shell.throbber()->hide();
+
+        r.reachability.setReachable(true);
+        EXPECT_EQ(r.host.calls.front(), QStringLiteral("downloadsNetworkChanged"));
+        EXPECT_EQ(r.host.count("closePanels"), 1);
+        EXPECT_TRUE(r.host.failures.empty());
+        EXPECT_TRUE(r.connectivity.isConnected());
+        EXPECT_EQ(r.connectivity.screenMode(), QStringLiteral("online"));
+        EXPECT_FALSE(r.shell.offlineview()->visible());
+        EXPECT_EQ(r.host.connectionChanges, 2);
+
+        EXPECT_EQ(r.host.shownMode, QLatin1String(c.mode));
+        EXPECT_EQ(r.host.selectedTab, c.tab(r.shell));
+        EXPECT_EQ(r.shownList(), c.list(r.catalogue));
+        EXPECT_FALSE(r.shell.refreshview()->visible());
+        EXPECT_TRUE(r.host.loads.isEmpty()) << "no feed is asked for again";
+        const bool today = r.host.lastMode == ScreenModes::today;
+        EXPECT_EQ(r.host.count("requestTodayFeed"), today ? 1 : 0) << "only a missing today's programme is asked for";
+        EXPECT_EQ(r.shell.throbber()->visible(), today);
+        EXPECT_EQ(r.host.count("rereadDownloads"), 1);
+        EXPECT_EQ(r.host.count("lookUpOrphanFiles"), 1) << "files that lost their bookmarks offline are looked up";
+        EXPECT_EQ(r.host.count("readOfflineDownloads"), 0);
+        EXPECT_EQ(r.host.calls.back(), QStringLiteral("resumeDownload")) << "once, after the screen is back";
+        EXPECT_EQ(r.host.count("resumeDownload"), 1);
+    }
 }
 
-TEST_F(ConnectivityTest, AStreamStillBufferingClosesWithConnectionLost)
+TEST(ConnectivityTest, ANetworkSwitchRunsTheReturnAgainAndTodaysProgrammeHeldIsNotAskedFor)
 {
-    openToday(false);
-    ASSERT_TRUE(app->player()->isBuffering());
-    fakes.device.reachability().setReachable(false);
-    EXPECT_FALSE(panelShown());
-    EXPECT_EQ(dialogTitles(), QStringList{QStringLiteral("Connection lost!")});
+    Room r;
+    r.host.episodes.todayPodcast = PodcastRecord();
+    r.shell.settingsview()->show();
+    for (int change = 1; change <= 2; ++change) {
+        SCOPED_TRACE(change);
+        r.catalogue.showOnly(r.catalogue.bookmarkList());
+        r.reachability.raiseChange();
+        EXPECT_EQ(r.host.connectionChanges, 0) << "the state did not change";
+        EXPECT_EQ(r.host.count("closePanels"), change);
+        EXPECT_EQ(r.host.count("resumeDownload"), change);
+        EXPECT_EQ(r.host.selectedTab, r.shell.but3());
+        EXPECT_EQ(r.shownList(), nullptr);
+        EXPECT_EQ(r.host.count("requestTodayFeed"), 0);
+        EXPECT_TRUE(r.host.failures.empty());
+    }
 }
 
-TEST_F(ConnectivityTest, AStreamThatHasArrivedPlaysOnAndNothingRestartsIt)
+TEST(ConnectivityTest, TheReturnStartsTheFirstChecksThatHaveNotRun)
 {
-    openToday();
-    const qsizetype sources = fakes.audioSources.addresses().size();
-    fakes.device.reachability().setReachable(false);
-    EXPECT_TRUE(panelShown());
-    EXPECT_TRUE(app->player()->playing());
-    fakes.device.reachability().setReachable(true);
-    EXPECT_EQ(fakes.audioSources.addresses().size(), sources);
+    struct Case
+    {
+        bool firstRun;
+        bool checked;
+        bool fetched;
+        qsizetype checks;
+        qsizetype builtinTickers;
+        qsizetype fetches;
+    };
+    const Case cases[] = {
+        {true, false, false, 1, 1, 1},
+        {true, true, false, 0, 1, 1},
+        {true, false, true, 1, 0, 0},
+        {false, false, false, 0, 0, 1},
+        {false, false, true, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "firstRun " << c.firstRun << ", checked " << c.checked << ", fetched "
+                                        << c.fetched);
+        Room r;
+        r.host.first = c.firstRun;
+        r.host.checked = c.checked;
+        r.host.fetched = c.fetched;
+        r.reachability.setReachable(false);
+        EXPECT_EQ(r.host.count("startFirstRunCheck") + r.host.count("openBuiltinTicker") + r.host.count("fetchAnnouncements"),
+                  0)
+            << "nothing of it while offline";
+        r.reachability.setReachable(true);
+        EXPECT_EQ(r.host.count("startFirstRunCheck"), c.checks);
+        EXPECT_EQ(r.host.count("openBuiltinTicker"), c.builtinTickers);
+        EXPECT_EQ(r.host.count("fetchAnnouncements"), c.fetches);
+        EXPECT_EQ(r.host.calls.back(), QStringLiteral("resumeDownload"));
+    }
 }
 
-TEST_F(ConnectivityTest, ANetworkChangeRestartsATodayDownloadFromTheBeginning)
+TEST(ConnectivityTest, ALostConnectionUnderThePanelClosesOnlyAStreamStillBuffering)
 {
-    app->downloadToday();
-    ASSERT_EQ(fakes.downloader.starts().size(), 1);
-    const auto first = fakes.downloader.last().id;
-    fakes.device.reachability().raiseChange(); // one network for another
-    ASSERT_EQ(fakes.downloader.starts().size(), 2);
-    EXPECT_NE(fakes.downloader.last().id, first);
-    EXPECT_TRUE(fakes.downloader.cancelled().contains(first)) << "the old transfer never mixes with the new one";
-    EXPECT_EQ(app->downloads().active, DownloadKind::today);
+    struct Case
+    {
+        const char* name;
+        bool local;
+        bool buffering;
+        qsizetype closes;
+        qsizetype returns; // loadData(false) behind the panel
+    };
+    const Case cases[] = {
+        {"a downloaded file", true, false, 0, 0},
+        {"a downloaded file, still loading", true, true, 0, 0},
+        {"a stream still buffering", false, true, 1, 0},
+        {"a stream that has arrived", false, false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Room r;
+        r.host.panelShown = true;
+        r.host.local = c.local;
+        r.host.buffering = c.buffering;
+        r.today.buttonback()->show();
+
+        r.reachability.setReachable(false);
+        EXPECT_TRUE(r.host.failures.empty()) << "the player's own close tells the user";
+        EXPECT_EQ(r.connectivity.screenMode(), QStringLiteral("offline"));
+        EXPECT_EQ(r.host.count("closeLostStream"), c.closes);
+        EXPECT_EQ(r.host.count("rereadGUIDs"), c.returns);
+        EXPECT_EQ(r.today.buttonback()->visible(), c.returns == 0);
+        // The screens behind the panel are the downloaded list, once.
+        EXPECT_EQ(r.host.count("readOfflineDownloads"), 1);
+        EXPECT_EQ(r.host.selectedTab, r.shell.but1());
+        EXPECT_EQ(r.shownList(), r.catalogue.bookmarkList());
+    }
 }
 
-TEST_F(ConnectivityTest, AResetPlayerDownloadStopsItsTransfer)
+TEST(ConnectivityTest, TheReturnFromThePlayerShowsTheScreenOfTheLastFeedTab)
 {
-    openToday(false);
-    app->downloadThis();
-    const auto transfer = fakes.downloader.last().id;
-    // A short outage that the connection lives through: the transfer never fails.
-    fakes.device.reachability().setReachable(false);
-    fakes.device.reachability().setReachable(true);
-    EXPECT_EQ(app->downloads().active, std::nullopt);
-    EXPECT_TRUE(fakes.downloader.cancelled().contains(transfer)) << "no file without a bookmark is left to arrive";
+    for (const FeedTab& c : kFeedTabs) {
+        SCOPED_TRACE(c.mode);
+        Room r;
+        r.host.lastMode = QLatin1String(c.mode);
+        r.host.shownMode = ScreenModes::bookmark;
+        r.today.buttonback()->show();
+        r.shell.refreshview()->show();
+        r.shell.throbber()->hide();
+        for (ListControl* list : r.catalogue.lists())
+            list->setSelectedIndex(2);
+
+        r.connectivity.loadData(false);
+        EXPECT_FALSE(r.today.buttonback()->visible());
+        for (ListControl* list : r.catalogue.lists())
+            EXPECT_EQ(list->selectedIndex(), -1);
+        EXPECT_FALSE(r.host.busy);
+        EXPECT_EQ(r.host.count("rescanDownloadedFiles"), 1);
+        EXPECT_EQ(r.host.calls.back(), QStringLiteral("rereadGUIDs"));
+        EXPECT_TRUE(r.host.failures.empty());
+        EXPECT_EQ(r.host.count("readOfflineDownloads"), 0) << "online: no fallback";
+        if (r.host.lastMode == ScreenModes::today) {
+            EXPECT_TRUE(r.host.loads.isEmpty());
+            EXPECT_EQ(r.host.selectedTab, r.shell.but3());
+            EXPECT_EQ(r.shownList(), nullptr);
+            EXPECT_FALSE(r.shell.refreshview()->visible());
+            EXPECT_FALSE(r.shell.throbber()->visible());
+            EXPECT_EQ(r.host.count("rereadDownloads"), 1);
+            EXPECT_EQ(r.host.shownMode, ScreenModes::bookmark) << "the mode does not change";
+        } else {
+            // The list's own load switches the tab; the busy flag is cleared before it.
+            EXPECT_EQ(r.host.loads, QStringList{QLatin1String(c.mode)});
+            EXPECT_EQ(r.host.busyAtLoad, std::vector<bool>{false});
+            EXPECT_TRUE(r.shell.throbber()->visible()) << "until the list's feed is there";
+        }
+    }
 }
 
-TEST_F(ConnectivityTest, ARestartRefusedForSpaceReleasesTheDownload)
+TEST(ConnectivityTest, TheReturnFromThePlayerOfflineEndsOnTheDownloadedListOrConnectionLost)
 {
-    app->downloadToday();
-    fakes.device.reachability().setReachable(false);
-    ASSERT_TRUE(fakes.downloader.fail(fakes.downloader.last().id, DownloadFailure{DownloadFailureKind::Network, 0}));
-    ASSERT_TRUE(app->downloads().isDownloading());
-    fakes.storage.setFreeMegabytes(50);
-    fakes.device.reachability().setReachable(true);
-    EXPECT_EQ(fakes.device.dialogs().posted().back().title, QStringLiteral("Download Failed!"));
-    EXPECT_FALSE(app->downloads().isDownloading());
-    EXPECT_FALSE(app->state().isBusy);
-    EXPECT_EQ(app->today()->tdlabel()->text(), QStringLiteral("DOWNLOAD")) << "the today control is back to its idle look";
-    app->loadBookMarks();
-    EXPECT_EQ(app->shell()->but1()->mode(), QStringLiteral("unselected")) << "the tabs work again";
-    EXPECT_EQ(app->shell()->but3()->mode(), QStringLiteral("selected"));
-}
+    struct Case
+    {
+        const char* name;
+        bool connected;
+        bool wasPlaying;
+        bool panelShown;
+        bool fallsBack;
+        bool connectionLost;
+    };
+    const Case cases[] = {
+        {"online", true, false, false, false, false},
+        {"online, a stream interrupted", true, true, false, false, false},
+        {"offline", false, false, false, true, false},
+        {"offline, the panel still shown", false, false, true, false, false},
+        {"offline, a stream interrupted", false, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Room r;
+        r.host.lastMode = ScreenModes::daily;
+        r.connectivity.setScreenMode(c.connected);
+        r.host.panelShown = c.panelShown;
 
-TEST_F(ConnectivityTest, APlayerDownloadCutOffWhileBufferingIsResetWhenTheConnectionReturns)
-{
-    openToday(false);
-    app->downloadThis();
-    ASSERT_EQ(app->downloads().active, DownloadKind::player);
-    fakes.device.reachability().setReachable(false);
-    fakes.downloader.fail(fakes.downloader.last().id, DownloadFailure{DownloadFailureKind::Network, 0});
-    fakes.clock.runPending();
-    EXPECT_FALSE(panelShown()) << "the panel closes although the download flags are set";
-    EXPECT_TRUE(app->downloads().isDownloading());
-
-    const qsizetype starts = fakes.downloader.starts().size();
-    fakes.device.reachability().setReachable(true);
-    EXPECT_FALSE(app->downloads().isDownloading());
-    EXPECT_EQ(app->downloads().active, std::nullopt);
-    EXPECT_EQ(app->playerPanel()->dlabel()->text(), QStringLiteral("DOWNLOAD"));
-    EXPECT_EQ(fakes.downloader.starts().size(), starts) << "nothing is downloaded";
-    EXPECT_FALSE(app->state().isBusy);
+        r.connectivity.loadData(c.wasPlaying);
+        EXPECT_EQ(r.host.count("readOfflineDownloads"), c.fallsBack ? 1 : 0);
+        if (c.fallsBack) {
+            EXPECT_EQ(r.host.selectedTab, r.shell.but1());
+            EXPECT_EQ(r.shownList(), r.catalogue.bookmarkList());
+            EXPECT_FALSE(r.shell.throbber()->visible());
+            EXPECT_FALSE(r.shell.refreshview()->visible());
+        }
+        if (c.connectionLost) {
+            ASSERT_EQ(r.host.failures.size(), 1u);
+            EXPECT_EQ(r.host.failures[0].title, QStringLiteral("Connection lost!"));
+            EXPECT_EQ(r.host.failures[0].message,
+                      QStringLiteral("Playing was interrupted because your connection was lost while the podcast was "
+                                     "streaming. Once your internet connection returns normal functionality will resume."));
+            EXPECT_EQ(r.host.failures[0].button, QStringLiteral("OK"));
+        } else {
+            EXPECT_TRUE(r.host.failures.empty());
+        }
+        EXPECT_EQ(r.host.loads, QStringList{ScreenModes::daily}) << "the last feed tab loads first in every case";
+    }
 }
 
 } // namespace

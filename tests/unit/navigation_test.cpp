@@ -128,7 +128,7 @@ TEST_F(NavigationTest, OfflineTheBackKeyShowsDownloadsButASwipeReturnsToTheLastT
 {
     // loadData falls back to the downloaded list only once the panel is hidden.
     openToday();
-    app->state().isConnected = false;
+    fakes.device.reachability().setReachable(false);
     app->onKeyDown(CORVANE_Radio_a::Back);
     EXPECT_EQ(app->state().mode, QStringLiteral("bookmark"));
     // Nothing is downloaded: the downloaded tab is disabled and the offline notice shows.
@@ -136,8 +136,7 @@ TEST_F(NavigationTest, OfflineTheBackKeyShowsDownloadsButASwipeReturnsToTheLastT
     EXPECT_EQ(app->shell()->but3()->mode(), QStringLiteral("unselected"));
 
     app->state().mode = QStringLiteral("today");
-    openToday();
-    app->state().isConnected = false;
+    openToday(); // still offline
     app->onSwipe(1);
     EXPECT_FALSE(panelShown());
     EXPECT_EQ(app->state().mode, QStringLiteral("today"));
@@ -157,8 +156,8 @@ TEST_F(NavigationTest, ALeftSwipeStopsTheSoundAndKeepsThePanel)
 TEST_F(NavigationTest, TheLostConnectionCloseWarnsThatPlayingWasInterrupted)
 {
     openToday(false);
-    app->state().isConnected = false;
-    app->closePlayerAfterLostConnection();
+    // The stream still buffers: the lost connection closes the panel.
+    fakes.device.reachability().setReachable(false);
     EXPECT_FALSE(panelShown());
     EXPECT_EQ(dialogTitles().last(), QStringLiteral("Connection lost!"));
     EXPECT_EQ(fakes.device.vibrations().back(), 0.5);

@@ -455,11 +455,11 @@ TEST_F(PlayerScreenWiringTest, TheLookupOpensTheEpisodeAndTheSourceShowsThePanel
 TEST_F(PlayerScreenWiringTest, PlayAndDownloadStartsTheDownloadOnlyOnline)
 {
     XmlNode item = XmlDecoder().decode(todayFeedXml()).root.child(u"channel").child(u"item");
-    app->state().isConnected = false;
+    fakes.device.reachability().setReachable(false);
     app->requestDownload(item);
     ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml()));
     EXPECT_TRUE(fakes.downloader.starts().isEmpty()) << "offline it only plays";
-    app->state().isConnected = true;
+    fakes.device.reachability().setReachable(true);
     app->requestDownload(item);
     ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml()));
     ASSERT_EQ(fakes.downloader.starts().size(), 1);

@@ -104,7 +104,7 @@ TEST_F(SleepTimerTest, EveryOptionEndsThePreviousOne)
         answer(QStringLiteral("/RSS/radio/podcast/today"), todayFeedXml());
         openHour();
         // Offline an expiry still quits and the episode's end does not.
-        app->state().isConnected = false;
+        fakes.device.reachability().setReachable(false);
         const int quits = fakes.quitRequests;
         choose(c.first);
         fakes.clock.advance(kMinute);
@@ -114,6 +114,7 @@ TEST_F(SleepTimerTest, EveryOptionEndsThePreviousOne)
         EXPECT_EQ(SleepTimer::options().value(p().sleepOptions()->selectedIndex()), QLatin1String(c.then));
         fakes.clock.advance(25 * kMinute);
         EXPECT_EQ(fakes.quitRequests - quits, c.quits);
+        fakes.device.reachability().setReachable(true); // the next case starts online
     }
 }
 
@@ -163,11 +164,11 @@ TEST_F(SleepTimerTest, WhenBroadcastEndsStaysInForceOverAnOfflineEnd)
     openToday();
     choose("When broadcast ends");
     EXPECT_EQ(p().sleeplabel()->text(), QStringLiteral("Sleep: end"));
-    app->state().isConnected = false;
+    fakes.device.reachability().setReachable(false);
     app->player()->setPosition(600'000); // the end
     EXPECT_EQ(fakes.quitRequests, 0);
     app->resetPlayer();
-    app->state().isConnected = true;
+    fakes.device.reachability().setReachable(true);
     EXPECT_TRUE(app->sleep().closeAppOnComplete()) << "a reset leaves the option";
     EXPECT_EQ(p().sleeplabel()->text(), QStringLiteral("Sleep: end"));
     openToday();

@@ -15,7 +15,7 @@ TEST_F(StartupTest, OnlineStartSendsExactlyOneTodayRequestAndShowsTheTodayScreen
     ASSERT_EQ(fakes.http.requests().size(), 2) << "the announcements and today";
     EXPECT_EQ(fakes.http.requests().front().url.toString(), QStringLiteral("http://127.0.0.1:8390/RSS/radio/announcements"));
     EXPECT_EQ(fakes.http.last().url.toString(), QStringLiteral("http://127.0.0.1:8390/RSS/radio/podcast/today"));
-    EXPECT_TRUE(radio.state().isConnected);
+    EXPECT_TRUE(radio.isConnected());
     EXPECT_EQ(radio.screenMode(), QStringLiteral("online"));
     EXPECT_EQ(radio.state().mode, QStringLiteral("today"));
     EXPECT_EQ(radio.state().lastmode, QStringLiteral("today"));
@@ -36,7 +36,7 @@ TEST_F(StartupTest, OfflineStartWarnsOnceAndShowsTheDownloadedList)
     EXPECT_EQ(dialogTitles(), QStringList{QStringLiteral("No Connection Found!")});
     EXPECT_EQ(fakes.device.dialogs().posted().front().message, offlineDescriptionText());
     EXPECT_EQ(fakes.device.vibrations(), std::vector<double>{0.5});
-    EXPECT_FALSE(radio.state().isConnected);
+    EXPECT_FALSE(radio.isConnected());
     EXPECT_EQ(radio.screenMode(), QStringLiteral("offline"));
     EXPECT_EQ(radio.state().mode, QStringLiteral("bookmark"));
     EXPECT_EQ(radio.state().lastmode, QStringLiteral("today"));
@@ -152,7 +152,7 @@ TEST_F(StartupTest, WithoutDeviceServicesTheAppStaysOnlineUnrated)
 {
     fakes.device.setAvailable(false);
     CORVANE_Radio_a& radio = start();
-    EXPECT_TRUE(radio.state().isConnected);
+    EXPECT_TRUE(radio.isConnected());
     EXPECT_TRUE(radio.state().speedRating.isEmpty());
     EXPECT_TRUE(fakes.device.notifications().calls().isEmpty());
     EXPECT_EQ(requestsTo(QStringLiteral("/RSS/radio/podcast/today")).size(), 1);
