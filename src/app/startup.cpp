@@ -116,7 +116,6 @@ void CORVANE_Radio_a::init2()
         readServicemarks();
     }
     m_datamanager->getGUIDs();
-    m_shell->settingsview()->setX(m_platform.screen.resolution().width() + 200);
     m_shell->playerview()->hide();
     m_datamanager->addEventListener(Events::settingsRead, this, &CORVANE_Radio_a::loadSettings);
     m_datamanager->readSettings();

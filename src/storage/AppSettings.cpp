@@ -157,10 +157,5 @@ void AppSettings::showSpeedButton(bool shown)
 {
     BarControl& button = m_host.speedlabel();
     button.setVisible(shown);
-    if (shown) {
-        button.setFraction(kSpeedButtonShare);
-    } else {
-        button.setFraction(0);
-        button.setWidth(-1);
-    }
+    button.setFraction(shown ? kSpeedButtonShare : 0);
 }

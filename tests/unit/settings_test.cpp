@@ -97,10 +97,8 @@ protected:
         EXPECT_EQ(host.speedLabel.visible(), shown);
         EXPECT_EQ(host.simpleplayer, !shown) << "the player's path follows the setting";
         EXPECT_EQ(controls.speedhelpurgent()->visible(), !shown) << "the attention icon";
-        if (shown)
-            EXPECT_DOUBLE_EQ(host.speedLabel.fraction(), 1.0 / 3) << "a third of the menu bar";
-        else
-            EXPECT_EQ(host.speedLabel.width(), -1) << "collapsed";
+        // A third of the menu bar, or nothing of it.
+        EXPECT_DOUBLE_EQ(host.speedLabel.fraction(), shown ? 1.0 / 3 : 0.0);
     }
 
     TempAppStorage storage;
@@ -349,7 +347,8 @@ TEST_F(SettingsWiringTest, TheAppsInputsSaveAndEverySaveClosesThePlayerPanel)
     EXPECT_EQ(stored(), (StoredRow{u"weekly"_s, u"yes"_s, u"no"_s, u"no"_s}));
     EXPECT_EQ(app->settingsValue(), (SettingsValue{true, false, false, RefreshRate::weekly}));
     EXPECT_TRUE(app->player()->simpleplayer());
-    EXPECT_EQ(app->playerPanel()->speedlabel()->width(), -1);
+    EXPECT_FALSE(app->playerPanel()->speedlabel()->visible());
+    EXPECT_EQ(app->playerPanel()->speedlabel()->fraction(), 0);
     app->showRefreshView();
     EXPECT_TRUE(app->shell()->refreshview()->visible());
     app->chooseDaily();

@@ -123,7 +123,7 @@ TEST_F(StartupTest, SpeedRatingByYearClassAndItsEffects)
         if (low) {
             EXPECT_TRUE(radio.player()->simpleplayer()) << c.year;
             EXPECT_FALSE(radio.playerPanel()->speedlabel()->visible()) << c.year;
-            EXPECT_EQ(radio.playerPanel()->speedlabel()->width(), -1) << c.year;
+            EXPECT_EQ(radio.playerPanel()->speedlabel()->fraction(), 0) << c.year;
         }
         EXPECT_FALSE(radio.shell()->logo1()->source().isEmpty());
     }
