@@ -241,7 +241,7 @@ TEST_F(MprisTest, ChaptersAndSeeksMoveThePlayerAsThePanelsControlsDo)
 
 struct RateCase
 {
-    const char* rating;
+    int yearClass; // the device's, which rates it
     double maximum;
     double asked;
     double reached;
@@ -250,12 +250,19 @@ struct RateCase
 
 class MprisRateTest : public MprisTest, public ::testing::WithParamInterface<RateCase>
 {
+protected:
+    // Before the app starts: start-up rates the device.
+    MprisRateTest()
+    {
+        DeviceDetails details = fakes.device.details();
+        details.yearClass = GetParam().yearClass;
+        fakes.device.setDetails(details);
+    }
 };
 
 TEST_P(MprisRateTest, RateFollowsTheSpeedButton)
 {
     const RateCase& c = GetParam();
-    app->state().speedRating = QString::fromLatin1(c.rating);
     app->database().enablespeed = QStringLiteral("yes");
     app->loadSettings();
     openToday();
@@ -273,11 +280,11 @@ TEST_P(MprisRateTest, RateFollowsTheSpeedButton)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratings, MprisRateTest,
-                         ::testing::Values(RateCase{"high", 2, 2, 2, "Speed 2x"}, RateCase{"high", 2, 1.5, 1.5, "Speed 1.5x"},
-                                           RateCase{"medium", 1.5, 1.5, 1.5, "Speed 1.5x"},
-                                           RateCase{"medium", 1.5, 2, 1, "Speed 1x"}, RateCase{"high", 2, 1.25, 1, "Speed 1x"}),
+                         ::testing::Values(RateCase{2016, 2, 2, 2, "Speed 2x"}, RateCase{2016, 2, 1.5, 1.5, "Speed 1.5x"},
+                                           RateCase{2013, 1.5, 1.5, 1.5, "Speed 1.5x"},
+                                           RateCase{2013, 1.5, 2, 1, "Speed 1x"}, RateCase{2016, 2, 1.25, 1, "Speed 1x"}),
                          [](const auto& info) {
-                             return std::string(info.param.rating) + "_" + std::to_string(int(info.param.asked * 100));
+                             return std::string(info.param.yearClass >= 2014 ? "high" : "medium") + "_" + std::to_string(int(info.param.asked * 100));
                          });
 
 // What the panel's controls show, in one comparable value.

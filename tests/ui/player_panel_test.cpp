@@ -210,11 +210,18 @@ namespace {
 // The speed path on a device rated "high": the panel's speed button cycles the speeds.
 class SpeedButtonUiTest : public MainWindowTest
 {
+protected:
+    // Before the window starts the app: start-up rates a 2016 device "high".
+    SpeedButtonUiTest()
+    {
+        DeviceDetails details = fakes.device.details();
+        details.yearClass = 2016;
+        fakes.device.setDetails(details);
+    }
 };
 
 TEST_F(SpeedButtonUiTest, TheSpeedButtonCyclesTheSpeedsOfThePlayingEpisode)
 {
-    radio.state().speedRating = QStringLiteral("high");
     radio.database().enablespeed = QStringLiteral("yes");
     radio.loadSettings();
     playToday();
