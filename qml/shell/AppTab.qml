@@ -3,7 +3,7 @@ import QtQuick
 import Corvane
 
 // One tab of the tab bar, bound to its tab control. A press runs the tab's
-// own operation; the look follows the control's mode, which the logic sets.
+// own operation; the look follows the control's mark, which the logic sets.
 Rectangle {
     id: tab
     required property TabModel model
@@ -11,7 +11,7 @@ Rectangle {
     readonly property bool tabControl: true
     function activated() { model.activate() }
 
-    readonly property bool selected: model.mode === "selected"
+    readonly property bool selected: model.selected
     color: selected ? Theme.raised : "transparent"
     radius: Theme.radius
     opacity: model.enabled ? 1 : 0.4

@@ -111,7 +111,7 @@ public:
     Q_INVOKABLE void clearPanels();
     void markTab(TabButton* selected);
     // Steps 1 to 5 of every tab's load; false when the tab may not switch now.
-    [[nodiscard]] bool switchTab(const QString& mode, TabButton* tab, bool feedTab);
+    [[nodiscard]] bool switchTab(ScreenMode mode, TabButton* tab, bool feedTab);
     // A device key (HardwareKey); true when the app consumed it.
     Q_INVOKABLE bool onKeyDown(int key);
     // A desktop's back (Escape, the mouse's back button), which never leaves
@@ -316,7 +316,7 @@ public:
 
     // What the downloads use of the application (app/downloadsHost.cpp); mode(),
     // clearFirstLoad() and roomForDownload() serve today's programme too.
-    void setMode(const QString& mode) override;
+    void setMode(ScreenMode mode) override;
     [[nodiscard]] QString footerLine() const override;
     [[nodiscard]] QString offlineText() const override;
     [[nodiscard]] const EpisodeState& episodeState() const override;
@@ -333,7 +333,7 @@ public:
     void endRequest() override;
     [[nodiscard]] bool firstLoad() const override;
     void clearFirstLoad() override;
-    [[nodiscard]] QString mode() const override;
+    [[nodiscard]] ScreenMode mode() const override;
     void markTodayTab() override;
     [[nodiscard]] bool switchToToday() override;
     void showTodayScreen() override;
@@ -356,7 +356,7 @@ public:
 
     // What the catalogue lists use of the application (app/catalogueHost.cpp); mode(),
     // setMode(), isConnected() and hasDownloadedFile() are the ones the other rooms use.
-    [[nodiscard]] bool switchFeedTab(const QString& mode, TabButton* tab) override;
+    [[nodiscard]] bool switchFeedTab(ScreenMode mode, TabButton* tab) override;
     void markListTab(TabButton* tab) override;
     void playEpisode(const XmlNode& item) override;
     void downloadEpisode(const XmlNode& item) override;
@@ -368,7 +368,7 @@ public:
     // What connectivity uses of the application (app/connectivityHost.cpp); setMode(),
     // setBusy(), selectTab(), episodeState(), rereadDownloads(), rereadGUIDs() and
     // showFailure() are the ones the other rooms use.
-    [[nodiscard]] QString lastmode() const override;
+    [[nodiscard]] ScreenMode lastmode() const override;
     void closePanels() override;
     [[nodiscard]] const ScreenTable& screenTable() const override;
     void requestTodayFeed() override;

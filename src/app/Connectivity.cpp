@@ -84,8 +84,8 @@ void Connectivity::loadData(bool wasPlaying)
     m_host.rescanDownloadedFiles();
     m_host.setBusy(false);
 
-    const QString lastmode = m_host.lastmode();
-    if (lastmode == ScreenModes::today) {
+    const ScreenMode lastmode = m_host.lastmode();
+    if (lastmode == ScreenMode::today) {
         m_host.selectTab(m_shell.but3());
         m_shell.refreshview()->hide();
         m_catalogue.showOnly();
@@ -111,7 +111,7 @@ void Connectivity::showLastFeedTab()
     if (!screen)
         return;
     // A list shows what it already holds; only a missing today's programme is asked for.
-    if (screen->mode == ScreenModes::today && !m_host.episodeState().todayPodcast) {
+    if (screen->mode == ScreenMode::today && !m_host.episodeState().todayPodcast) {
         m_shell.throbber()->show();
         m_host.requestTodayFeed();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/ScreenMode.h"
+
 #include <QString>
 
 #include <functional>
@@ -16,10 +18,10 @@ class ConnectivityHost
 public:
     virtual ~ConnectivityHost() = default;
 
-    // The last feed tab (ScreenModes); it decides the screen after reconnecting and after the player.
-    [[nodiscard]] virtual QString lastmode() const = 0;
-    // The screen in view (ScreenModes).
-    virtual void setMode(const QString& mode) = 0;
+    // The last feed tab; it decides the screen after reconnecting and after the player.
+    [[nodiscard]] virtual ScreenMode lastmode() const = 0;
+    // The screen in view.
+    virtual void setMode(ScreenMode mode) = 0;
     virtual void setBusy(bool busy) = 0;
     // Marks this tab selected and the others unselected.
     virtual void selectTab(TabButton* tab) = 0;

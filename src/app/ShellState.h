@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/ScreenTable.h"
+#include "catalogue/ScreenMode.h"
 #include "platform/DeviceDetails.h"
 
 #include <QString>
@@ -13,8 +13,8 @@ struct ShellState
 {
     // The build sets the version.
     QString thisVersion = QStringLiteral(CORVANE_VERSION);
-    QString mode = ScreenModes::today;
-    QString lastmode = ScreenModes::today;
+    ScreenMode mode = ScreenMode::today;
+    ScreenMode lastmode = ScreenMode::today;
     std::optional<DeviceDetails> details;
     std::optional<int> freeMemory;      // MB
     std::optional<int> deviceSpeedYear;

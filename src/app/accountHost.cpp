@@ -12,13 +12,13 @@ Control& CORVANE_Radio_a::warning2()
 
 void CORVANE_Radio_a::setTodayMode()
 {
-    m_state.mode = ScreenModes::today;
+    m_state.mode = ScreenMode::today;
 }
 
 void CORVANE_Radio_a::showDownloadsAtOfflineStart()
 {
     m_shell->throbber()->show();
-    m_state.mode = ScreenModes::bookmark;
+    m_state.mode = ScreenMode::bookmark;
     m_shell->refreshview()->hide();
     readServicemarks();
 }

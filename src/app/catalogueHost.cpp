@@ -3,7 +3,7 @@
 #include "storage/datamanager.h"
 #include "storage/downloadmanager.h"
 
-bool CORVANE_Radio_a::switchFeedTab(const QString& mode, TabButton* tab)
+bool CORVANE_Radio_a::switchFeedTab(ScreenMode mode, TabButton* tab)
 {
     return switchTab(mode, tab, true);
 }

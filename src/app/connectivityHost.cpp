@@ -5,7 +5,7 @@
 
 // What connectivity uses of the application.
 
-QString CORVANE_Radio_a::lastmode() const
+ScreenMode CORVANE_Radio_a::lastmode() const
 {
     return m_state.lastmode;
 }

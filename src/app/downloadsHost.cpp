@@ -1,6 +1,6 @@
 #include "app/CORVANE_Radio_a.h"
 
-void CORVANE_Radio_a::setMode(const QString& mode)
+void CORVANE_Radio_a::setMode(ScreenMode mode)
 {
     m_state.mode = mode;
 }
@@ -22,7 +22,7 @@ const EpisodeState& CORVANE_Radio_a::episodeState() const
 
 bool CORVANE_Radio_a::switchDownloadedTab()
 {
-    return switchTab(ScreenModes::bookmark, m_shell->but1(), false);
+    return switchTab(ScreenMode::bookmark, m_shell->but1(), false);
 }
 
 void CORVANE_Radio_a::selectTab(TabButton* tab)

@@ -31,7 +31,7 @@ void CORVANE_Radio_a::clearFirstLoad()
     m_state.firstLoad = false;
 }
 
-QString CORVANE_Radio_a::mode() const
+ScreenMode CORVANE_Radio_a::mode() const
 {
     return m_state.mode;
 }
@@ -43,7 +43,7 @@ void CORVANE_Radio_a::markTodayTab()
 
 bool CORVANE_Radio_a::switchToToday()
 {
-    return switchTab(ScreenModes::today, m_shell->but3(), true);
+    return switchTab(ScreenMode::today, m_shell->but3(), true);
 }
 
 void CORVANE_Radio_a::showTodayScreen()
@@ -101,7 +101,7 @@ void CORVANE_Radio_a::openPlayer()
 void CORVANE_Radio_a::returnToToday()
 {
     m_shell->refreshview()->hide();
-    m_shell->but3()->setMode(TabMode::selected);
+    m_shell->but3()->setSelected(true);
     m_catalogue->showOnly();
     m_shell->throbber()->hide();
 }

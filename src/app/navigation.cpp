@@ -8,17 +8,17 @@ void CORVANE_Radio_a::shiftSettings()
     // The settings panel opens and closes whatever else is going on.
     m_shell->refreshview()->hide();
     if (m_shell->settingsview()->visible()) {
-        m_shell->but2()->setMode(TabMode::unselected);
+        m_shell->but2()->setSelected(false);
         m_shell->settingsview()->hide();
     } else {
-        m_shell->but2()->setMode(TabMode::selected);
+        m_shell->but2()->setSelected(true);
         m_shell->settingsview()->show();
     }
 }
 
 void CORVANE_Radio_a::clearPanels()
 {
-    m_shell->but2()->setMode(TabMode::unselected);
+    m_shell->but2()->setSelected(false);
     m_shell->refreshview()->hide();
     m_shell->settingsview()->hide();
 }
@@ -26,10 +26,10 @@ void CORVANE_Radio_a::clearPanels()
 void CORVANE_Radio_a::markTab(TabButton* selected)
 {
     for (TabButton* tab : m_shell->tabs())
-        tab->setMode(tab == selected ? TabMode::selected : TabMode::unselected);
+        tab->setSelected(tab == selected);
 }
 
-bool CORVANE_Radio_a::switchTab(const QString& mode, TabButton* tab, bool feedTab)
+bool CORVANE_Radio_a::switchTab(ScreenMode mode, TabButton* tab, bool feedTab)
 {
     // The panels close, with their tab's mark, even when nothing else may change.
     clearPanels();

@@ -100,7 +100,7 @@ void CORVANE_Radio_a::init2()
     // Before the offline list is read, so that it lists them.
     listOrphanFiles();
     if (isConnected()) {
-        m_state.mode = m_state.lastmode = ScreenModes::today;
+        m_state.mode = m_state.lastmode = ScreenMode::today;
         gettickers();
         requestToday();
         if (m_account.state().firstRun && !m_account.state().userCheckComplete)
@@ -111,7 +111,7 @@ void CORVANE_Radio_a::init2()
         markTab(m_shell->but1());
         // The read answers inside the call and hides the throbber, so it shows first.
         m_shell->throbber()->show();
-        m_state.mode = ScreenModes::bookmark;
+        m_state.mode = ScreenMode::bookmark;
         m_shell->refreshview()->hide();
         readServicemarks();
     }
@@ -121,7 +121,7 @@ void CORVANE_Radio_a::init2()
     m_datamanager->readSettings();
     // An offline start ends on the downloaded list, with only its tab marked.
     if (isConnected())
-        m_shell->but3()->setMode(TabMode::selected);
+        m_shell->but3()->setSelected(true);
     setFonts();
     reportReplacedDatabase();
 }

@@ -18,16 +18,16 @@ CatalogueLists::CatalogueLists(HttpClient& http, const Screen& screen, const Con
     , m_shell(shell)
     , m_host(host)
     , m_held{{
-          {ScreenModes::daily, shell.but4(), controls.dailyList(), controls.dailyNotice(),
+          {ScreenMode::daily, shell.but4(), controls.dailyList(), controls.dailyNotice(),
            QStringLiteral("The daily list could not be loaded"), config.feedUrl(config.weekdayFeed)},
-          {ScreenModes::fireside, shell.but5(), controls.firesideList(), controls.firesideNotice(),
+          {ScreenMode::fireside, shell.but5(), controls.firesideList(), controls.firesideNotice(),
            QStringLiteral("The Fireside list could not be loaded"), config.feedUrl(config.firesideFeed), true},
-          {ScreenModes::archive, shell.but6(), controls.archiveList(), controls.archiveNotice(),
+          {ScreenMode::archive, shell.but6(), controls.archiveList(), controls.archiveNotice(),
            QStringLiteral("The archive could not be loaded"), config.feedUrl(config.archiveFeed)},
       }}
 {
-    m_screens.add({ScreenModes::bookmark, shell.but1(), controls.bookmarkList(), [this] { m_host.loadDownloadedList(); }});
-    m_screens.add({ScreenModes::today, shell.but3(), nullptr, [this] { m_host.loadTodayScreen(); }});
+    m_screens.add({ScreenMode::bookmark, shell.but1(), controls.bookmarkList(), [this] { m_host.loadDownloadedList(); }});
+    m_screens.add({ScreenMode::today, shell.but3(), nullptr, [this] { m_host.loadTodayScreen(); }});
     for (const HeldList list : {HeldList::daily, HeldList::fireside, HeldList::archive}) {
         const Held& h = held(list);
         h.control->setRoles(catalogueRowRoles());

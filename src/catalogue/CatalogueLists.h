@@ -59,7 +59,7 @@ public:
 private:
     struct Held
     {
-        QString mode;
+        ScreenMode mode;
         TabButton* tab = nullptr;
         ListControl* control = nullptr;
         NoticeControl* notice = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/ScreenMode.h"
+
 #include <QString>
 
 class TabButton;
@@ -13,12 +15,12 @@ class CatalogueListsHost
 public:
     virtual ~CatalogueListsHost() = default;
     // The tab-switch pattern for a feed's tab; false when the tab may not switch now.
-    [[nodiscard]] virtual bool switchFeedTab(const QString& mode, TabButton* tab) = 0;
+    [[nodiscard]] virtual bool switchFeedTab(ScreenMode mode, TabButton* tab) = 0;
     // This tab selected, the others not.
     virtual void markListTab(TabButton* tab) = 0;
     // The screen mode shown (`mode`), and a new one.
-    [[nodiscard]] virtual QString mode() const = 0;
-    virtual void setMode(const QString& mode) = 0;
+    [[nodiscard]] virtual ScreenMode mode() const = 0;
+    virtual void setMode(ScreenMode mode) = 0;
     virtual void setBusy(bool busy) = 0;
     [[nodiscard]] virtual bool isConnected() const = 0;
     // The lookup of a row's episode, to play it or to download it.

@@ -12,7 +12,7 @@ void ScreenTable::add(ScreenEntry entry)
     m_entries.append(std::move(entry));
 }
 
-const ScreenEntry* ScreenTable::find(const QString& mode) const
+const ScreenEntry* ScreenTable::find(ScreenMode mode) const
 {
     const auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const ScreenEntry& e) { return e.mode == mode; });
     return found == m_entries.end() ? nullptr : &*found;

@@ -1,22 +1,14 @@
 #pragma once
 
+#include "catalogue/ScreenMode.h"
+
 #include <QList>
-#include <QString>
 
 #include <functional>
 #include <optional>
 
 class ListControl;
 class TabButton;
-
-// The screen modes, as `mode` and `lastmode` hold them.
-namespace ScreenModes {
-inline const QString today = QStringLiteral("today");
-inline const QString daily = QStringLiteral("daily");
-inline const QString fireside = QStringLiteral("fireside");
-inline const QString archive = QStringLiteral("archive");
-inline const QString bookmark = QStringLiteral("bookmark");
-} // namespace ScreenModes
 
 // The three catalogue lists, each held by CatalogueLists.
 enum class HeldList { daily, fireside, archive };
@@ -26,7 +18,7 @@ enum class HeldList { daily, fireside, archive };
 // catalogue lists, which of them it shows.
 struct ScreenEntry
 {
-    QString mode;
+    ScreenMode mode;
     TabButton* tab = nullptr;
     ListControl* list = nullptr;
     std::function<void()> load;
@@ -40,8 +32,8 @@ class ScreenTable
 {
 public:
     void add(ScreenEntry entry);
-    // The screen of a mode; null for a mode that names none.
-    [[nodiscard]] const ScreenEntry* find(const QString& mode) const;
+    // The screen of a mode; null for a mode not added.
+    [[nodiscard]] const ScreenEntry* find(ScreenMode mode) const;
     [[nodiscard]] const QList<ScreenEntry>& entries() const { return m_entries; }
 
 private:

@@ -4,16 +4,11 @@
 
 #include <functional>
 
-namespace TabMode {
-inline const QString selected = QStringLiteral("selected");
-inline const QString unselected = QStringLiteral("unselected");
-} // namespace TabMode
-
-// A tab of the tab bar. `mode` is "selected" or "unselected"; the look follows it.
+// A tab of the tab bar, marked while its screen or panel is in view; the look follows the mark.
 class TabButton : public Control
 {
     Q_OBJECT
-    CORVANE_PROPERTY(QString, mode, setMode) = TabMode::unselected;
+    CORVANE_PROPERTY(bool, selected, setSelected) = false;
     CORVANE_PROPERTY(QString, myprompt, setMyprompt);
     CORVANE_PROPERTY(int, PromptFont, setPromptFont) = 0;
     // "text" tabs show their caption; "picture" tabs show a programme picture.
@@ -28,7 +23,6 @@ public:
     }
     [[nodiscard]] QString kind() const { return m_kind; }
     [[nodiscard]] QString icon() const { return m_icon; }
-    [[nodiscard]] bool isSelected() const { return m_mode == TabMode::selected; }
     // What a press of the tab does.
     void setAction(std::function<void()> action) { m_action = std::move(action); }
     Q_INVOKABLE void activate()

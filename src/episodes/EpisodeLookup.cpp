@@ -1,7 +1,6 @@
 #include "episodes/EpisodeLookup.h"
 
 #include "app/Config.h"
-#include "catalogue/ScreenTable.h"
 #include "episodes/RecordBuilding.h"
 #include "platform/HttpClient.h"
 #include "platform/XmlNode.h"
@@ -138,18 +137,23 @@ void EpisodeLookup::guidHandler(const XmlNode& answer)
 
 void EpisodeLookup::takeNotPlayablePath()
 {
-    const QString mode = m_host.mode();
-    if (mode == ScreenModes::today) {
+    switch (m_host.mode()) {
+    case ScreenMode::today:
         m_host.returnToToday();
         m_host.rereadDownloads();
-    } else if (mode == ScreenModes::bookmark) {
+        break;
+    case ScreenMode::bookmark:
         // The lookup that led here is over: the list may load again.
         m_host.setBusy(false);
         m_host.reloadDownloadedList();
-    } else if (mode == ScreenModes::daily || mode == ScreenModes::fireside || mode == ScreenModes::archive) {
+        break;
+    case ScreenMode::daily:
+    case ScreenMode::fireside:
+    case ScreenMode::archive:
         m_host.dropChosenEntry();
         m_host.rereadDownloads();
         m_host.hideThrobber();
+        break;
     }
     m_host.rereadGUIDs();
 }

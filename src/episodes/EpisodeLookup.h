@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/ScreenMode.h"
 #include "episodes/EpisodeState.h"
 
 #include <QString>
@@ -21,8 +22,8 @@ public:
     virtual void setBusy(bool busy) = 0;
     // A request has ended: the busy flag clears and the busy indicator goes.
     virtual void endRequest() = 0;
-    // The screen mode shown (ScreenModes).
-    [[nodiscard]] virtual QString mode() const = 0;
+    // The screen mode shown.
+    [[nodiscard]] virtual ScreenMode mode() const = 0;
     // The chapter list of the player screen is emptied.
     virtual void emptyChapterArray() = 0;
     // The player's local flag: the episode plays from its downloaded copy.

@@ -1,7 +1,6 @@
 #include "episodes/TodayProgramme.h"
 
 #include "app/Config.h"
-#include "catalogue/ScreenTable.h"
 #include "controls/FontSizes.h"
 #include "controls/TodayControls.h"
 #include "episodes/EpisodeLookup.h"
@@ -69,7 +68,7 @@ void TodayProgramme::todayHandler(const XmlNode& answer)
     }
 
     m_host.endRequest();
-    if (m_host.mode() == ScreenModes::today)
+    if (m_host.mode() == ScreenMode::today)
         m_host.markTodayTab();
     m_host.clearFirstLoad();
     m_host.clearDownloadState();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/ScreenMode.h"
+
 #include <QString>
 
 #include <functional>
@@ -29,8 +31,8 @@ public:
     // True until the first today feed has been handled.
     [[nodiscard]] virtual bool firstLoad() const = 0;
     virtual void clearFirstLoad() = 0;
-    // The screen mode shown (ScreenModes).
-    [[nodiscard]] virtual QString mode() const = 0;
+    // The screen mode shown.
+    [[nodiscard]] virtual ScreenMode mode() const = 0;
     // The today tab marked, the other five not.
     virtual void markTodayTab() = 0;
     // The tab-switch steps for the today tab; false when the tab may not switch now.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/ScreenMode.h"
+
 #include <QString>
 
 #include <functional>
@@ -19,9 +21,9 @@ public:
     // The shell's state.
     [[nodiscard]] virtual bool isConnected() const = 0;
     virtual void setBusy(bool busy) = 0;
-    // The screen in view (ScreenModes).
-    [[nodiscard]] virtual QString mode() const = 0;
-    virtual void setMode(const QString& mode) = 0;
+    // The screen in view.
+    [[nodiscard]] virtual ScreenMode mode() const = 0;
+    virtual void setMode(ScreenMode mode) = 0;
     // The first handling of today's feed is over.
     virtual void clearFirstLoad() = 0;
     // More than 60 MB are free.

@@ -1,7 +1,6 @@
 #include "storage/Downloads.h"
 
 #include "catalogue/BookmarkListRows.h"
-#include "catalogue/ScreenTable.h"
 #include "controls/CatalogueControls.h"
 #include "controls/ShellControls.h"
 #include "events/EventNames.h"
@@ -23,16 +22,16 @@ void Downloads::bmarksRead()
 {
     m_db.removeEventListener(Events::bookmarksRead, this, &Downloads::bmarksRead);
     if (m_db.getbookmarkCollection().isEmpty()) {
-        m_shell.but1()->setMode(TabMode::unselected);
+        m_shell.but1()->setSelected(false);
         m_shell.but1()->setEnabled(false);
-        m_host.setMode(ScreenModes::today);
+        m_host.setMode(ScreenMode::today);
         m_shell.refreshview()->hide();
         m_shell.settingsview()->hide();
         m_host.selectTab(m_shell.but3());
         m_catalogue.showOnly();
     } else {
         m_shell.but1()->setEnabled(true);
-        m_host.setMode(ScreenModes::bookmark);
+        m_host.setMode(ScreenMode::bookmark);
         m_host.selectTab(m_shell.but1());
         showBookmarkRows();
     }
@@ -49,9 +48,9 @@ void Downloads::readServicemarks()
 void Downloads::servicemarksRead()
 {
     m_db.removeEventListener(Events::bookmarksRead, this, &Downloads::servicemarksRead);
-    m_host.setMode(ScreenModes::bookmark);
+    m_host.setMode(ScreenMode::bookmark);
     if (m_db.getbookmarkCollection().isEmpty()) {
-        m_shell.but1()->setMode(TabMode::unselected);
+        m_shell.but1()->setSelected(false);
         m_shell.but1()->setEnabled(false);
         m_catalogue.showOnly();
     } else {
@@ -87,7 +86,7 @@ void Downloads::showAdoptedFiles()
 {
     // The read enables the downloaded tab; a list in view shows the new rows at once.
     m_db.getBookmarks();
-    if (m_host.mode() == ScreenModes::bookmark && m_catalogue.bookmarkList()->visible())
+    if (m_host.mode() == ScreenMode::bookmark && m_catalogue.bookmarkList()->visible())
         showBookmarkRows();
 }
 

@@ -1,6 +1,5 @@
 #include "storage/Downloads.h"
 
-#include "catalogue/ScreenTable.h"
 #include "controls/CatalogueControls.h"
 #include "controls/ShellControls.h"
 #include "controls/TodayControls.h"
@@ -48,13 +47,13 @@ void Downloads::handleDelete()
     m_db.removeEventListener(Events::podcastdeleted, this, &Downloads::handleDelete);
     m_db.getBookmarks();
     m_db.getGUIDs();
-    if (m_host.mode() == ScreenModes::bookmark) {
+    if (m_host.mode() == ScreenMode::bookmark) {
         // The reload hides it again; a reload refused while busy must not leave it up.
         m_shell.throbber()->hide();
         loadBookMarks();
         return;
     }
-    m_host.setMode(ScreenModes::today);
+    m_host.setMode(ScreenMode::today);
     m_shell.refreshview()->hide();
     m_host.selectTab(m_shell.but3());
     m_catalogue.showOnly();

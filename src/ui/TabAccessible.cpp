@@ -24,7 +24,7 @@ public:
             QAccessible::updateAccessibility(&event);
         };
         QObject::connect(tab, &Control::enabledChanged, item, announce);
-        QObject::connect(tab, &TabButton::modeChanged, item, announce);
+        QObject::connect(tab, &TabButton::selectedChanged, item, announce);
     }
 
     [[nodiscard]] QAccessibleInterface* parent() const override { return ItemAccessible::parentOf(m_item); }
@@ -48,7 +48,7 @@ public:
         s.focusable = m_tab->enabled();
         s.focused = m_item->hasActiveFocus();
         s.checkable = s.selectable = true;
-        s.checked = s.selected = m_tab->isSelected();
+        s.checked = s.selected = m_tab->selected();
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType type) override

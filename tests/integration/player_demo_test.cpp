@@ -59,7 +59,7 @@ TEST(PlayerAgainstTheDemoPublisher, TodaysEpisodePlaysToItsEndAndThePanelResets)
     EXPECT_GT(fakes.audioOutput.framesConsumed(), 44100) << "the episode was heard";
     EXPECT_EQ(radio.player()->elapse(), QStringLiteral("00:00"));
     EXPECT_FALSE(radio.today()->buttonback()->visible()) << "the return to the screens clears the highlight";
-    EXPECT_EQ(radio.shell()->but3()->mode(), QStringLiteral("selected"));
+    EXPECT_TRUE(radio.shell()->but3()->selected());
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "catalogue/ScreenTable.h"
 #include "controls/CatalogueControls.h"
 #include "controls/PlayerPanelControls.h"
 #include "controls/ShellControls.h"
@@ -18,6 +17,7 @@
 #include "storage/datamanager.h"
 #include "storage/downloadmanager.h"
 #include "support/FeedXml.h"
+#include "support/ScreenModeNames.h"
 #include "support/TempAppStorage.h"
 
 #include <gtest/gtest.h>
@@ -46,8 +46,8 @@ public:
 
     [[nodiscard]] bool isConnected() const override { return connected; }
     void setBusy(bool value) override { busy = value; }
-    [[nodiscard]] QString mode() const override { return shownMode; }
-    void setMode(const QString& mode) override { shownMode = mode; }
+    [[nodiscard]] ScreenMode mode() const override { return shownMode; }
+    void setMode(ScreenMode mode) override { shownMode = mode; }
     void clearFirstLoad() override { firstLoad = false; }
     [[nodiscard]] bool roomForDownload() const override { return room; }
     [[nodiscard]] QString footerLine() const override { return QStringLiteral("the copyright line"); }
@@ -63,7 +63,7 @@ public:
         if (busy)
             return false;
         busy = true;
-        shownMode = ScreenModes::bookmark;
+        shownMode = ScreenMode::bookmark;
         return true;
     }
     void selectTab(TabButton* tab) override { selectedTab = tab; }
@@ -90,7 +90,7 @@ public:
     bool busy = false;
     bool room = true;
     bool firstLoad = true;
-    QString shownMode = ScreenModes::today;
+    ScreenMode shownMode = ScreenMode::today;
     EpisodeState episodes;
     TabButton* selectedTab = nullptr;
     int expectedRows = -1;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/Config.h"
-#include "catalogue/ScreenTable.h"
 #include "controls/FontSizes.h"
 #include "controls/Label.h"
 #include "controls/TodayControls.h"
@@ -9,6 +8,7 @@
 #include "episodes/TodayProgramme.h"
 #include "platform/doubles/FakeHttpClient.h"
 #include "support/FeedXml.h"
+#include "support/ScreenModeNames.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ struct FakeEpisodesHost final : TodayProgrammeHost, EpisodeLookupHost
     bool downloading = false;
     bool connected = true;
     bool firstFeed = true;
-    QString shownMode = ScreenModes::today;
+    ScreenMode shownMode = ScreenMode::today;
     // The settings, the storage and the player.
     bool autoDownload = false;
     bool room = true;
@@ -63,7 +63,7 @@ struct FakeEpisodesHost final : TodayProgrammeHost, EpisodeLookupHost
     [[nodiscard]] bool isConnected() const override { return connected; }
     [[nodiscard]] bool firstLoad() const override { return firstFeed; }
     void clearFirstLoad() override { firstFeed = false; }
-    [[nodiscard]] QString mode() const override { return shownMode; }
+    [[nodiscard]] ScreenMode mode() const override { return shownMode; }
     void markTodayTab() override { steps << QStringLiteral("markTodayTab"); }
     [[nodiscard]] bool switchToToday() override
     {

@@ -6,6 +6,7 @@
 #include "platform/qt/QtSqlDatabase.h"
 #include "support/FakePlatform.h"
 #include "support/FeedXml.h"
+#include "support/ScreenModeNames.h"
 #include "ui/support/MainWindowTest.h"
 
 #include <QGuiApplication>
@@ -74,7 +75,7 @@ TEST_F(MainWindowTest, ATabThatCannotBePressedReadsAsDisabledAndTakesNoInput)
     EXPECT_EQ(today->parent()->role(), QAccessible::PageTabList) << "the tab sits in the tab bar";
     ScreenReader::press(ScreenReader::find(window, QStringLiteral("Today"), QAccessible::PageTab));
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, downloads->mapToScene(QPointF(5, 5)).toPoint());
-    EXPECT_EQ(radio.state().mode, QStringLiteral("today")) << "a tap on it does nothing";
+    EXPECT_EQ(radio.state().mode, ScreenMode::today) << "a tap on it does nothing";
 }
 
 TEST_F(MainWindowTest, ADoubleTapOnTheLogoShowsTheDeviceDetails)
@@ -105,7 +106,7 @@ TEST_F(MainWindowTest, EscapeClosesTheTopPanelButNeverTheWindowAndCtrlQQuits)
     radio.shiftSettings();
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_FALSE(radio.shell()->settingsview()->visible()) << "Escape closes the settings panel";
-    EXPECT_EQ(radio.shell()->but2()->mode(), QStringLiteral("unselected"));
+    EXPECT_FALSE(radio.shell()->but2()->selected());
     EXPECT_TRUE(window->isVisible());
 
     openToday();

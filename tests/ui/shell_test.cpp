@@ -57,12 +57,12 @@ TEST_F(ShellTest, SettingsTabOpensAndClosesTheSettingsPanel)
 
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
     EXPECT_TRUE(radio.shell()->settingsview()->visible());
-    EXPECT_EQ(radio.shell()->but2()->mode(), QStringLiteral("selected"));
+    EXPECT_TRUE(radio.shell()->but2()->selected());
     EXPECT_NE(accessibleItem(QStringLiteral("Settings"), QAccessible::Pane), nullptr) << "the panel shows";
 
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
     EXPECT_FALSE(radio.shell()->settingsview()->visible());
-    EXPECT_EQ(radio.shell()->but2()->mode(), QStringLiteral("unselected"));
+    EXPECT_FALSE(radio.shell()->but2()->selected());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !accessibleItem(QStringLiteral("Settings"), QAccessible::Pane); }))
         << "the panel slides away";
 }

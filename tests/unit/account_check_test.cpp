@@ -1,13 +1,29 @@
 #include "support/AccountFixture.h"
+#include "support/FeedXml.h"
+#include "support/ScreenModeNames.h"
 
 namespace {
-
-using AccountCheckTest = AccountFixture;
 
 constexpr qint64 kHourMs = 3'600'000;
 
 const QString kMemberCheck = Config{}.memberCheck;
 const QString kAutoCheck = Config{}.autoCheck;
+
+class AccountCheckTest : public AccountFixture
+{
+protected:
+    // Starts the app, opens the daily list by its tab once today's feed is
+    // there (the start is busy until then), then lets the secure store answer.
+    void startOnTheDailyList()
+    {
+        start();
+        answer(QStringLiteral("/RSS/radio/podcast/today"), todayFeedXml());
+        app->shell()->but4()->activate();
+        answer(QStringLiteral("/RSS/radio/podcast/daily"), feedXml(QStringLiteral("Daily"), {FeedItemSpec{}}));
+        ASSERT_EQ(app->state().mode, ScreenMode::daily);
+        fakes.clock.runPending();
+    }
+};
 
 TEST_F(AccountCheckTest, AFirstStartAsksForTheLoginAndAsksAgainThreeSecondsAfterACancel)
 {
@@ -35,8 +51,7 @@ TEST_F(AccountCheckTest, AFirstStartAsksForTheLoginAndAsksAgainThreeSecondsAfter
 TEST_F(AccountCheckTest, AnAcceptedStartUpCheckStoresTheAccountAndShowsTheDotsOfThePassword)
 {
     storeCredentials();
-    startAndRead();
-    app->state().mode = QStringLiteral("daily");
+    startOnTheDailyList();
     const auto checks = requestsTo(kMemberCheck);
     ASSERT_EQ(checks.size(), 1);
     EXPECT_EQ(checks[0].method, FakeHttpClient::Method::Post);
@@ -55,7 +70,7 @@ TEST_F(AccountCheckTest, AnAcceptedStartUpCheckStoresTheAccountAndShowsTheDotsOf
     EXPECT_FALSE(app->state().isBusy);
     EXPECT_EQ(s.iscurrent, QStringLiteral("y"));
     EXPECT_EQ(s.subscribed, QStringLiteral("y"));
-    EXPECT_EQ(app->state().mode, QStringLiteral("today"));
+    EXPECT_EQ(app->state().mode, ScreenMode::today);
     EXPECT_EQ(login().dd()->text(), QStringLiteral("........"));
     EXPECT_TRUE(s.userCheckComplete && s.loginComplete);
     EXPECT_FALSE(s.firstRun);
@@ -76,7 +91,7 @@ TEST_F(AccountCheckTest, AnAcceptedStartUpCheckStoresTheAccountAndShowsTheDotsOf
 TEST_F(AccountCheckTest, TheHourlyCheckTakesTheRadioSubscriptionFromEachReply)
 {
     storeCredentials();
-    startAndRead();
+    startOnTheDailyList();
     answer(kMemberCheck, accepted());
     struct Case
     {
@@ -86,7 +101,7 @@ TEST_F(AccountCheckTest, TheHourlyCheckTakesTheRadioSubscriptionFromEachReply)
     for (const Case& c : {Case{QStringLiteral("NEWS"), QStringLiteral("n")}, Case{QStringLiteral("NEWS, RAD"), QStringLiteral("y")},
                           Case{QStringLiteral("RADIO"), QStringLiteral("n")}, Case{QStringLiteral("RAD"), QStringLiteral("y")}}) {
         SCOPED_TRACE(qPrintable(c.subscriptions));
-        app->state().mode = QStringLiteral("daily");
+        app->shell()->but4()->activate(); // the daily list again, as held
         fakes.clock.advance(kHourMs);
         fakes.clock.runPending();
         ASSERT_TRUE(app->state().isBusy);
@@ -94,7 +109,7 @@ TEST_F(AccountCheckTest, TheHourlyCheckTakesTheRadioSubscriptionFromEachReply)
         fakes.clock.runPending();
         EXPECT_EQ(app->account().state().iscurrent, c.iscurrent);
         EXPECT_EQ(fakes.secureStore.items().at(QStringLiteral("iscurrent")), c.iscurrent.toUtf8());
-        EXPECT_EQ(app->state().mode, c.iscurrent == QStringLiteral("y") ? QStringLiteral("today") : QStringLiteral("daily"));
+        EXPECT_EQ(app->state().mode, c.iscurrent == QStringLiteral("y") ? ScreenMode::today : ScreenMode::daily);
     }
 }
 
@@ -218,7 +233,7 @@ TEST_F(AccountCheckTest, StoredCredentialsFoundAfterTheConnectionWentShowTheDown
     ASSERT_TRUE(fakes.device.dialogs().answer(QStringLiteral("OK"))); // "No Connection Found!"
     fakes.clock.runPending();
     EXPECT_TRUE(requestsTo(kMemberCheck).isEmpty());
-    EXPECT_EQ(app->state().mode, QStringLiteral("bookmark"));
+    EXPECT_EQ(app->state().mode, ScreenMode::bookmark);
     EXPECT_FALSE(app->shell()->loginview()->visible());
     EXPECT_FALSE(loginDialogShown());
 }

@@ -1,4 +1,5 @@
 #include "support/FeedXml.h"
+#include "support/ScreenModeNames.h"
 
 #include "app/Config.h"
 #include "catalogue/CatalogueLists.h"
@@ -24,7 +25,7 @@ class FakeListsHost final : public CatalogueListsHost
 public:
     bool busy = false;
     bool connected = true;
-    QString shownMode = ScreenModes::today;
+    ScreenMode shownMode = ScreenMode::today;
     TabButton* marked = nullptr;
     QStringList played;
     QStringList downloaded;
@@ -41,7 +42,7 @@ public:
             m_files << guid;
     }
 
-    bool switchFeedTab(const QString& mode, TabButton* tab) override
+    bool switchFeedTab(ScreenMode mode, TabButton* tab) override
     {
         if (busy)
             return false;
@@ -51,8 +52,8 @@ public:
         return true;
     }
     void markListTab(TabButton* tab) override { marked = tab; }
-    QString mode() const override { return shownMode; }
-    void setMode(const QString& mode) override { shownMode = mode; }
+    ScreenMode mode() const override { return shownMode; }
+    void setMode(ScreenMode mode) override { shownMode = mode; }
     void setBusy(bool isBusy) override { busy = isBusy; }
     bool isConnected() const override { return connected; }
     void playEpisode(const XmlNode& item) override { played << item.child(u"guid").text(); }
@@ -128,12 +129,17 @@ TEST_F(ScreenTableTest, EveryTabHasItsScreenAndTheOtherTwoScreensLoadThroughTheA
 {
     const ScreenTable& screens = lists.screens();
     ASSERT_EQ(screens.entries().size(), 5);
-    EXPECT_EQ(screens.find(QStringLiteral("settings")), nullptr);
-    EXPECT_EQ(screens.find(ScreenModes::bookmark)->list, controls.bookmarkList());
-    EXPECT_EQ(screens.find(ScreenModes::today)->list, nullptr);
+    // One screen for each mode: the settings panel is none of them.
+    for (const ScreenMode mode :
+         {ScreenMode::bookmark, ScreenMode::today, ScreenMode::daily, ScreenMode::fireside, ScreenMode::archive}) {
+        ASSERT_NE(screens.find(mode), nullptr) << mode;
+        EXPECT_EQ(screens.find(mode)->mode, mode);
+    }
+    EXPECT_EQ(screens.find(ScreenMode::bookmark)->list, controls.bookmarkList());
+    EXPECT_EQ(screens.find(ScreenMode::today)->list, nullptr);
     for (const ScreenEntry& entry : screens.entries())
-        EXPECT_EQ(entry.isCatalogue(), entry.mode != ScreenModes::today && entry.mode != ScreenModes::bookmark)
-            << qPrintable(entry.mode);
+        EXPECT_EQ(entry.isCatalogue(), entry.mode != ScreenMode::today && entry.mode != ScreenMode::bookmark)
+            << entry.mode;
     shell.but1()->activate();
     shell.but3()->activate();
     EXPECT_EQ(host.downloadedLoads, 1);
@@ -146,7 +152,7 @@ struct ListCase
     const char* name;
     HeldList list;
     const char* path;
-    const char* mode;
+    ScreenMode mode;
     ListControl* (CatalogueControls::*control)() const;
     // Its marks use the downloads as they are now.
     bool freshMarks;
@@ -158,7 +164,7 @@ class CatalogueListsTest : public ListsFixture, public ::testing::WithParamInter
 {
 protected:
     [[nodiscard]] ListControl* list() const { return (controls.*GetParam().control)(); }
-    [[nodiscard]] const ScreenEntry& screenShown() const { return *lists.screens().find(QString::fromLatin1(GetParam().mode)); }
+    [[nodiscard]] const ScreenEntry& screenShown() const { return *lists.screens().find(GetParam().mode); }
     [[nodiscard]] QString path() const { return QString::fromLatin1(GetParam().path); }
     [[nodiscard]] NoticeControl* notice() const { return (controls.*GetParam().notice)(); }
     // The list's tab is pressed.
@@ -203,7 +209,7 @@ TEST_P(CatalogueListsTest, TheFirstVisitFetchesAndTheNextShowsWhatIsHeld)
     host.marked = nullptr;
     answer(path(), twoItems());
     EXPECT_FALSE(host.busy);
-    EXPECT_EQ(host.mode(), QString::fromLatin1(c.mode));
+    EXPECT_EQ(host.mode(), c.mode);
     EXPECT_EQ(host.marked, screenShown().tab);
     EXPECT_FALSE(shell.throbber()->visible()) << "every row's picture is there";
     EXPECT_TRUE(list()->visible());
@@ -300,7 +306,7 @@ TEST_P(CatalogueListsTest, AListThatCannotBeHadShowsItselfEmptyWithWhyAndRetryFe
         EXPECT_TRUE(list()->visible()) << "what is marked is what shows";
         EXPECT_FALSE(controls.bookmarkList()->visible());
         EXPECT_TRUE(list()->rows().isEmpty());
-        EXPECT_EQ(host.mode(), QString::fromLatin1(c.mode));
+        EXPECT_EQ(host.mode(), c.mode);
         EXPECT_EQ(host.marked, screenShown().tab);
         EXPECT_TRUE(notice()->visible());
         EXPECT_EQ(notice()->heading(), QLatin1String(c.failedHeading));
@@ -346,12 +352,12 @@ TEST_P(CatalogueListsTest, ARowsButtonsLookTheEpisodeUpAndAnUnplayableOneLeavesT
     lists.downloadListItem(0);
     EXPECT_EQ(host.downloaded, QStringList{QStringLiteral("E-1")});
     lists.playListItem(5); // no such row
-    host.setMode(ScreenModes::today);
+    host.setMode(ScreenMode::today);
     lists.playListItem(0); // the list is not shown
     EXPECT_EQ(host.played.size(), 1);
 
     // Without its last row the list is empty again: its tab fetches it anew.
-    host.setMode(QString::fromLatin1(GetParam().mode));
+    host.setMode(GetParam().mode);
     lists.removeChosenRow();
     EXPECT_TRUE(heldGuids().isEmpty());
     press();
@@ -360,12 +366,13 @@ TEST_P(CatalogueListsTest, ARowsButtonsLookTheEpisodeUpAndAnUnplayableOneLeavesT
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, CatalogueListsTest,
-    ::testing::Values(ListCase{"daily", HeldList::daily, "/RSS/radio/podcast/daily", "daily", &CatalogueControls::dailyList, false,
-                               &CatalogueControls::dailyNotice, "The daily list could not be loaded"},
-                      ListCase{"fireside", HeldList::fireside, "/RSS/radio/podcast/fireside", "fireside",
+    ::testing::Values(ListCase{"daily", HeldList::daily, "/RSS/radio/podcast/daily", ScreenMode::daily,
+                               &CatalogueControls::dailyList, false, &CatalogueControls::dailyNotice,
+                               "The daily list could not be loaded"},
+                      ListCase{"fireside", HeldList::fireside, "/RSS/radio/podcast/fireside", ScreenMode::fireside,
                                &CatalogueControls::firesideList, true, &CatalogueControls::firesideNotice,
                                "The Fireside list could not be loaded"},
-                      ListCase{"archive", HeldList::archive, "/RSS/radio/podcast/archive", "archive",
+                      ListCase{"archive", HeldList::archive, "/RSS/radio/podcast/archive", ScreenMode::archive,
                                &CatalogueControls::archiveList, false, &CatalogueControls::archiveNotice,
                                "The archive could not be loaded"}),
     [](const auto& info) { return std::string(info.param.name); });

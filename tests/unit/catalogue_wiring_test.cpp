@@ -1,5 +1,6 @@
 #include "support/AppFixture.h"
 #include "support/FeedXml.h"
+#include "support/ScreenModeNames.h"
 
 #include "platform/XmlDecoder.h"
 #include "storage/BookmarkRow.h"
@@ -22,7 +23,7 @@ struct ListCase
     const char* name;
     void (CORVANE_Radio_a::*load)();
     const char* path;
-    const char* mode;
+    ScreenMode mode;
     ListControl* (CatalogueControls::*list)() const;
 };
 
@@ -76,13 +77,13 @@ TEST_P(CatalogueWiringTest, TheFirstVisitFetchesAndTheNextShowsWhatIsHeld)
     EXPECT_TRUE(app->state().isBusy);
     EXPECT_TRUE(app->shell()->throbber()->visible());
     EXPECT_TRUE(app->catalogue()->bookmarkList()->visible());
-    EXPECT_EQ(app->state().lastmode, QString::fromLatin1(c.mode));
+    EXPECT_EQ(app->state().lastmode, c.mode);
 
     answer(path(), twoItems());
     EXPECT_FALSE(app->state().isBusy);
     EXPECT_FALSE(app->shell()->throbber()->visible()) << "every row's picture is there";
     EXPECT_TRUE(list()->visible());
-    EXPECT_EQ(app->state().mode, QString::fromLatin1(c.mode));
+    EXPECT_EQ(app->state().mode, c.mode);
     ASSERT_EQ(list()->rows().size(), 2);
 
     app->loadToday();
@@ -102,7 +103,7 @@ TEST_P(CatalogueWiringTest, MarksFollowTheDatabaseAndOnReuseTheFireSideListAlsoT
     EXPECT_EQ(marks(), (QStringList{QStringLiteral("false"), QStringLiteral("true")}));
     app->loadToday();
     load();
-    const bool fileTest = std::string(c.mode) == "fireside";
+    const bool fileTest = c.mode == ScreenMode::fireside;
     EXPECT_EQ(marks(), (QStringList{QStringLiteral("false"), fileTest ? QStringLiteral("false") : QStringLiteral("true")}));
 }
 
@@ -173,16 +174,17 @@ TEST_P(CatalogueWiringTest, ClosingThePlayerShowsTheListAgain)
     answer(path(), twoItems());
     app->loadData(false);
     EXPECT_TRUE(list()->visible());
-    EXPECT_EQ(app->state().mode, QString::fromLatin1(c.mode));
+    EXPECT_EQ(app->state().mode, c.mode);
     EXPECT_EQ(requestsTo(path()).size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, CatalogueWiringTest,
-    ::testing::Values(ListCase{"daily", &CORVANE_Radio_a::loadDaily, "/RSS/radio/podcast/daily", "daily", &CatalogueControls::dailyList},
-                      ListCase{"fireside", &CORVANE_Radio_a::loadFireside, "/RSS/radio/podcast/fireside", "fireside",
+    ::testing::Values(ListCase{"daily", &CORVANE_Radio_a::loadDaily, "/RSS/radio/podcast/daily", ScreenMode::daily,
+                               &CatalogueControls::dailyList},
+                      ListCase{"fireside", &CORVANE_Radio_a::loadFireside, "/RSS/radio/podcast/fireside", ScreenMode::fireside,
                                &CatalogueControls::firesideList},
-                      ListCase{"archive", &CORVANE_Radio_a::loadArchive, "/RSS/radio/podcast/archive", "archive",
+                      ListCase{"archive", &CORVANE_Radio_a::loadArchive, "/RSS/radio/podcast/archive", ScreenMode::archive,
                                &CatalogueControls::archiveList}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -5,6 +5,7 @@
 #include "controls/TodayControls.h"
 #include "episodes/EpisodeState.h"
 #include "platform/doubles/FakeReachability.h"
+#include "support/ScreenModeNames.h"
 
 #include <gtest/gtest.h>
 
@@ -27,18 +28,18 @@ public:
 
     FakeConnectivityHost(ShellControls& shell, CatalogueControls& catalogue)
     {
-        screens.add({ScreenModes::bookmark, shell.but1(), catalogue.bookmarkList(), [this] { loaded(ScreenModes::bookmark); }});
-        screens.add({ScreenModes::today, shell.but3(), nullptr, [this] { loaded(ScreenModes::today); }});
-        screens.add({ScreenModes::daily, shell.but4(), catalogue.dailyList(), [this] { loaded(ScreenModes::daily); },
+        screens.add({ScreenMode::bookmark, shell.but1(), catalogue.bookmarkList(), [this] { loaded(ScreenMode::bookmark); }});
+        screens.add({ScreenMode::today, shell.but3(), nullptr, [this] { loaded(ScreenMode::today); }});
+        screens.add({ScreenMode::daily, shell.but4(), catalogue.dailyList(), [this] { loaded(ScreenMode::daily); },
                      HeldList::daily});
-        screens.add({ScreenModes::fireside, shell.but5(), catalogue.firesideList(),
-                     [this] { loaded(ScreenModes::fireside); }, HeldList::fireside});
-        screens.add({ScreenModes::archive, shell.but6(), catalogue.archiveList(), [this] { loaded(ScreenModes::archive); },
+        screens.add({ScreenMode::fireside, shell.but5(), catalogue.firesideList(),
+                     [this] { loaded(ScreenMode::fireside); }, HeldList::fireside});
+        screens.add({ScreenMode::archive, shell.but6(), catalogue.archiveList(), [this] { loaded(ScreenMode::archive); },
                      HeldList::archive});
     }
 
-    [[nodiscard]] QString lastmode() const override { return lastMode; }
-    void setMode(const QString& mode) override { shownMode = mode; }
+    [[nodiscard]] ScreenMode lastmode() const override { return lastMode; }
+    void setMode(ScreenMode mode) override { shownMode = mode; }
     void setBusy(bool value) override { busy = value; }
     void selectTab(TabButton* tab) override { selectedTab = tab; }
     void closePanels() override { calls << QStringLiteral("closePanels"); }
@@ -52,7 +53,7 @@ public:
     void readOfflineDownloads() override
     {
         calls << QStringLiteral("readOfflineDownloads");
-        shownMode = ScreenModes::bookmark;
+        shownMode = ScreenMode::bookmark;
     }
     void rereadDownloads() override { calls << QStringLiteral("rereadDownloads"); }
     void rereadGUIDs() override { calls << QStringLiteral("rereadGUIDs"); }
@@ -82,8 +83,8 @@ public:
         return titles;
     }
 
-    QString lastMode = ScreenModes::today;
-    QString shownMode = ScreenModes::today;
+    ScreenMode lastMode = ScreenMode::today;
+    ScreenMode shownMode = ScreenMode::today;
     bool busy = true;
     TabButton* selectedTab = nullptr;
     EpisodeState episodes;
@@ -96,13 +97,13 @@ public:
     int connectionChanges = 0;
     QStringList calls;
     // The screens loaded, each with the busy flag as its load found it.
-    QStringList loads;
+    QList<ScreenMode> loads;
     std::vector<bool> busyAtLoad;
     std::vector<Failure> failures;
     ScreenTable screens;
 
 private:
-    void loaded(const QString& mode)
+    void loaded(ScreenMode mode)
     {
         loads << mode;
         busyAtLoad.push_back(busy);
@@ -146,19 +147,19 @@ struct Room
 
 struct FeedTab
 {
-    const char* mode;
+    ScreenMode mode;
     TabButton* (*tab)(const ShellControls&);
     ListControl* (*list)(const CatalogueControls&);
 };
 
 const FeedTab kFeedTabs[] = {
-    {"today", [](const ShellControls& s) -> TabButton* { return s.but3(); },
+    {ScreenMode::today, [](const ShellControls& s) -> TabButton* { return s.but3(); },
      [](const CatalogueControls&) -> ListControl* { return nullptr; }},
-    {"daily", [](const ShellControls& s) -> TabButton* { return s.but4(); },
+    {ScreenMode::daily, [](const ShellControls& s) -> TabButton* { return s.but4(); },
      [](const CatalogueControls& c) -> ListControl* { return c.dailyList(); }},
-    {"fireside", [](const ShellControls& s) -> TabButton* { return s.but5(); },
+    {ScreenMode::fireside, [](const ShellControls& s) -> TabButton* { return s.but5(); },
      [](const CatalogueControls& c) -> ListControl* { return c.firesideList(); }},
-    {"archive", [](const ShellControls& s) -> TabButton* { return s.but6(); },
+    {ScreenMode::archive, [](const ShellControls& s) -> TabButton* { return s.but6(); },
      [](const CatalogueControls& c) -> ListControl* { return c.archiveList(); }},
 };
 
@@ -188,7 +189,7 @@ TEST(ConnectivityTest, TheConnectionStateChangesWithTheOfflineNoticeAndIsAnnounc
 TEST(ConnectivityTest, ALostConnectionWarnsAndFallsBackToTheDownloadedList)
 {
     Room r;
-    r.host.lastMode = ScreenModes::daily;
+    r.host.lastMode = ScreenMode::daily;
     r.catalogue.showOnly(r.catalogue.dailyList());
     r.shell.settingsview()->show();
     r.shell.refreshview()->show();
@@ -210,12 +211,12 @@ TEST(ConnectivityTest, ALostConnectionWarnsAndFallsBackToTheDownloadedList)
     EXPECT_EQ(r.host.selectedTab, r.shell.but1());
     EXPECT_EQ(r.shownList(), r.catalogue.bookmarkList());
     EXPECT_EQ(r.host.count("readOfflineDownloads"), 1);
-    EXPECT_EQ(r.host.shownMode, ScreenModes::bookmark);
+    EXPECT_EQ(r.host.shownMode, ScreenMode::bookmark);
     EXPECT_FALSE(r.shell.throbber()->visible());
     EXPECT_FALSE(r.shell.refreshview()->visible());
     EXPECT_EQ(r.host.count("resumeDownload"), 0);
     EXPECT_EQ(r.host.count("rereadGUIDs"), 0) << "with the panel hidden there is nothing to return from";
-    EXPECT_EQ(r.host.lastMode, ScreenModes::daily) << "the feed tab to return to stays";
+    EXPECT_EQ(r.host.lastMode, ScreenMode::daily) << "the feed tab to return to stays";
 }
 
 TEST(ConnectivityTest, TheReturnShowsTheLastFeedTabWithWhatItHoldsAndResumesTheDownload)
@@ -223,7 +224,7 @@ TEST(ConnectivityTest, TheReturnShowsTheLastFeedTabWithWhatItHoldsAndResumesTheD
     for (const FeedTab& c : kFeedTabs) {
         SCOPED_TRACE(c.mode);
         Room r;
-        r.host.lastMode = QLatin1String(c.mode);
+        r.host.lastMode = c.mode;
         r.reachability.setReachable(false);
         r.forget();
         r.shell.refreshview()->show();
@@ -238,12 +239,12 @@ TEST(ConnectivityTest, TheReturnShowsTheLastFeedTabWithWhatItHoldsAndResumesTheD
         EXPECT_FALSE(r.shell.offlineview()->visible());
         EXPECT_EQ(r.host.connectionChanges, 2);
 
-        EXPECT_EQ(r.host.shownMode, QLatin1String(c.mode));
+        EXPECT_EQ(r.host.shownMode, c.mode);
         EXPECT_EQ(r.host.selectedTab, c.tab(r.shell));
         EXPECT_EQ(r.shownList(), c.list(r.catalogue));
         EXPECT_FALSE(r.shell.refreshview()->visible());
         EXPECT_TRUE(r.host.loads.isEmpty()) << "no feed is asked for again";
-        const bool today = r.host.lastMode == ScreenModes::today;
+        const bool today = r.host.lastMode == ScreenMode::today;
         EXPECT_EQ(r.host.count("requestTodayFeed"), today ? 1 : 0) << "only a missing today's programme is asked for";
         EXPECT_EQ(r.shell.throbber()->visible(), today);
         EXPECT_EQ(r.host.count("rereadDownloads"), 1);
@@ -352,8 +353,8 @@ TEST(ConnectivityTest, TheReturnFromThePlayerShowsTheScreenOfTheLastFeedTab)
     for (const FeedTab& c : kFeedTabs) {
         SCOPED_TRACE(c.mode);
         Room r;
-        r.host.lastMode = QLatin1String(c.mode);
-        r.host.shownMode = ScreenModes::bookmark;
+        r.host.lastMode = c.mode;
+        r.host.shownMode = ScreenMode::bookmark;
         r.today.buttonback()->show();
         r.shell.refreshview()->show();
         r.shell.throbber()->hide();
@@ -369,17 +370,17 @@ TEST(ConnectivityTest, TheReturnFromThePlayerShowsTheScreenOfTheLastFeedTab)
         EXPECT_EQ(r.host.calls.back(), QStringLiteral("rereadGUIDs"));
         EXPECT_TRUE(r.host.failures.empty());
         EXPECT_EQ(r.host.count("readOfflineDownloads"), 0) << "online: no fallback";
-        if (r.host.lastMode == ScreenModes::today) {
+        if (r.host.lastMode == ScreenMode::today) {
             EXPECT_TRUE(r.host.loads.isEmpty());
             EXPECT_EQ(r.host.selectedTab, r.shell.but3());
             EXPECT_EQ(r.shownList(), nullptr);
             EXPECT_FALSE(r.shell.refreshview()->visible());
             EXPECT_FALSE(r.shell.throbber()->visible());
             EXPECT_EQ(r.host.count("rereadDownloads"), 1);
-            EXPECT_EQ(r.host.shownMode, ScreenModes::bookmark) << "the mode does not change";
+            EXPECT_EQ(r.host.shownMode, ScreenMode::bookmark) << "the mode does not change";
         } else {
             // The list's own load switches the tab; the busy flag is cleared before it.
-            EXPECT_EQ(r.host.loads, QStringList{QLatin1String(c.mode)});
+            EXPECT_EQ(r.host.loads, QList<ScreenMode>{c.mode});
             EXPECT_EQ(r.host.busyAtLoad, std::vector<bool>{false});
             EXPECT_TRUE(r.shell.throbber()->visible()) << "until the list's feed is there";
         }
@@ -407,7 +408,7 @@ TEST(ConnectivityTest, TheReturnFromThePlayerOfflineEndsOnTheDownloadedListOrCon
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Room r;
-        r.host.lastMode = ScreenModes::daily;
+        r.host.lastMode = ScreenMode::daily;
         r.connectivity.setScreenMode(c.connected);
         r.host.panelShown = c.panelShown;
 
@@ -429,7 +430,7 @@ TEST(ConnectivityTest, TheReturnFromThePlayerOfflineEndsOnTheDownloadedListOrCon
         } else {
             EXPECT_TRUE(r.host.failures.empty());
         }
-        EXPECT_EQ(r.host.loads, QStringList{ScreenModes::daily}) << "the last feed tab loads first in every case";
+        EXPECT_EQ(r.host.loads, QList<ScreenMode>{ScreenMode::daily}) << "the last feed tab loads first in every case";
     }
 }
 

@@ -1,4 +1,5 @@
 #include "support/PlayerFixture.h"
+#include "support/ScreenModeNames.h"
 
 #include "storage/datamanager.h"
 
@@ -23,8 +24,8 @@ TEST_F(StartedOfflineTest, TheConnectionReturnsToTheTodayScreenAndAsksForTodaysF
     fakes.device.reachability().setReachable(true);
     EXPECT_EQ(radio.screenMode(), QStringLiteral("online"));
     EXPECT_FALSE(radio.shell()->offlineview()->visible());
-    EXPECT_EQ(radio.state().mode, QStringLiteral("today"));
-    EXPECT_EQ(radio.shell()->but3()->mode(), QStringLiteral("selected"));
+    EXPECT_EQ(radio.state().mode, ScreenMode::today);
+    EXPECT_TRUE(radio.shell()->but3()->selected());
     ASSERT_EQ(requestsTo(QStringLiteral("/RSS/radio/podcast/today")).size(), 1) << "no today record exists yet";
     EXPECT_TRUE(radio.shell()->throbber()->visible());
     answer(QStringLiteral("/RSS/radio/podcast/today"), todayFeedXml());
@@ -48,13 +49,13 @@ TEST_F(ConnectivityWiringTest, AListKeepsItsEntriesAcrossALostConnection)
     fakes.device.reachability().setReachable(false);
     EXPECT_EQ(dialogTitles(), QStringList{QStringLiteral("No Connection Found!")});
     EXPECT_EQ(app->screenMode(), QStringLiteral("offline"));
-    EXPECT_EQ(app->state().mode, QStringLiteral("bookmark"));
+    EXPECT_EQ(app->state().mode, ScreenMode::bookmark);
     EXPECT_FALSE(app->catalogue()->dailyList()->visible());
     EXPECT_FALSE(app->shell()->settingsview()->visible());
 
     fakes.device.reachability().setReachable(true);
-    EXPECT_EQ(app->state().mode, QStringLiteral("daily"));
-    EXPECT_EQ(app->shell()->but4()->mode(), QStringLiteral("selected"));
+    EXPECT_EQ(app->state().mode, ScreenMode::daily);
+    EXPECT_TRUE(app->shell()->but4()->selected());
     EXPECT_TRUE(app->catalogue()->dailyList()->visible());
     EXPECT_EQ(app->catalogue()->dailyList()->rows(), rows);
     EXPECT_EQ(fakes.http.requests().size(), 3)
@@ -136,8 +137,8 @@ TEST_F(ConnectivityWiringTest, ARestartRefusedForSpaceReleasesTheDownload)
     EXPECT_FALSE(app->state().isBusy);
     EXPECT_EQ(app->today()->tdlabel()->text(), QStringLiteral("DOWNLOAD")) << "the today control is back to its idle look";
     app->loadBookMarks();
-    EXPECT_EQ(app->shell()->but1()->mode(), QStringLiteral("unselected")) << "the tabs work again";
-    EXPECT_EQ(app->shell()->but3()->mode(), QStringLiteral("selected"));
+    EXPECT_FALSE(app->shell()->but1()->selected()) << "the tabs work again";
+    EXPECT_TRUE(app->shell()->but3()->selected());
 }
 
 TEST_F(ConnectivityWiringTest, APlayerDownloadCutOffWhileBufferingIsResetWhenTheConnectionReturns)

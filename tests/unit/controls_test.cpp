@@ -31,7 +31,7 @@ TEST(Controls, TabsAreOfTheirOwnClassesAndStartUnselected)
     ASSERT_EQ(tabs.size(), classes.size());
     for (int i = 0; i < tabs.size(); ++i) {
         EXPECT_EQ(QString::fromLatin1(tabs[i]->metaObject()->className()), classes[i]);
-        EXPECT_EQ(tabs[i]->mode(), QStringLiteral("unselected"));
+        EXPECT_FALSE(tabs[i]->selected());
         EXPECT_FALSE(tabs[i]->myprompt().isEmpty());
         // The view reads the tabs by these names.
         const QByteArray name = QStringLiteral("but%1").arg(i + 1).toLatin1();

@@ -67,7 +67,7 @@ protected:
     }
     void expectTodayScreen()
     {
-        EXPECT_EQ(host.shownMode, QStringLiteral("today"));
+        EXPECT_EQ(host.shownMode, ScreenMode::today);
         EXPECT_EQ(host.selectedTab, shell.but3());
         for (ListControl* list : catalogue.lists())
             EXPECT_FALSE(list->visible());
@@ -99,7 +99,7 @@ TEST_F(DownloadedListTest, TheListShowsTheBookmarksOldestFirst)
     catalogue.bookmarkList()->setSelectedIndex(1);
     downloads->loadBookMarks();
     EXPECT_EQ(shownGuids(), (QStringList{QStringLiteral("FIR-2"), QStringLiteral("FIR-1")}));
-    EXPECT_EQ(host.shownMode, QStringLiteral("bookmark"));
+    EXPECT_EQ(host.shownMode, ScreenMode::bookmark);
     EXPECT_TRUE(shell.but1()->enabled());
     EXPECT_EQ(host.selectedTab, shell.but1());
     EXPECT_EQ(host.expectedRows, 2);
@@ -119,7 +119,7 @@ TEST_F(DownloadedListTest, TheOfflineListShowsTheNoticeAndAnEmptyOneDisablesTheT
         host.selectedTab = nullptr;
         shell.offlineDescription()->setText(QString());
         downloads->readServicemarks();
-        EXPECT_EQ(host.shownMode, QStringLiteral("bookmark"));
+        EXPECT_EQ(host.shownMode, ScreenMode::bookmark);
         EXPECT_EQ(shell.but1()->enabled(), stored);
         EXPECT_EQ(host.selectedTab, stored ? static_cast<TabButton*>(shell.but1()) : nullptr);
         EXPECT_EQ(shell.offlineDescription()->text(), stored ? QStringLiteral("the offline notice") : QString());
@@ -280,7 +280,7 @@ TEST_F(DownloadedListTest, DeletingRemovesFileAndBookmarkAndTheTodayControlFollo
     EXPECT_FALSE(db->checkGUID(QStringLiteral("FIR-1")));
     EXPECT_FALSE(db->checkMatch(QStringLiteral("FIR-1"))) << "the GUIDs were read again";
     EXPECT_EQ(shownGuids(), (QStringList{kToday, QStringLiteral("FIR-2")}));
-    EXPECT_EQ(host.shownMode, QStringLiteral("bookmark"));
+    EXPECT_EQ(host.shownMode, ScreenMode::bookmark);
     EXPECT_FALSE(shell.throbber()->visible());
     EXPECT_EQ(today.tdlabel()->text(), QStringLiteral("DOWNLOADED"));
 
@@ -295,10 +295,10 @@ TEST_F(DownloadedListTest, DeletingTheLastBookmarkDisablesTheTabUntilTheNextDown
 {
     download(bookmark(QStringLiteral("FIR-1"), QStringLiteral("Talk")));
     downloads->loadBookMarks();
-    shell.but1()->setMode(TabMode::selected); // as the app marks the tab the list asked for
+    shell.but1()->setSelected(true); // as the app marks the tab the list asked for
     deleteRow(0);
     expectTodayScreen();
-    EXPECT_EQ(shell.but1()->mode(), QStringLiteral("unselected"));
+    EXPECT_FALSE(shell.but1()->selected());
     EXPECT_FALSE(shell.but1()->enabled());
     EXPECT_FALSE(host.busy);
 
@@ -308,7 +308,7 @@ TEST_F(DownloadedListTest, DeletingTheLastBookmarkDisablesTheTabUntilTheNextDown
     EXPECT_TRUE(db->checkGUID(kToday));
     EXPECT_TRUE(shell.but1()->enabled());
     downloads->loadBookMarks();
-    EXPECT_EQ(host.shownMode, QStringLiteral("bookmark"));
+    EXPECT_EQ(host.shownMode, ScreenMode::bookmark);
 }
 
 TEST_F(DownloadedListTest, AnAnswerAfterLeavingTheListShowsTheTodayScreen)
@@ -317,7 +317,7 @@ TEST_F(DownloadedListTest, AnAnswerAfterLeavingTheListShowsTheTodayScreen)
     download(bookmark(QStringLiteral("FIR-2"), QStringLiteral("Other")));
     downloads->loadBookMarks();
     downloads->requestDelete(0);
-    host.shownMode = QStringLiteral("archive"); // the user has gone on to the archive
+    host.shownMode = ScreenMode::archive; // the user has gone on to the archive
     shell.refreshview()->show();
     ASSERT_TRUE(device.dialogs().answer(QStringLiteral("DELETE")));
     EXPECT_FALSE(db->checkGUID(QStringLiteral("FIR-1")));

@@ -1,5 +1,6 @@
 #include "support/AppFixture.h"
 #include "support/FeedXml.h"
+#include "support/ScreenModeNames.h"
 
 #include "platform/XmlDecoder.h"
 #include "storage/BookmarkRow.h"
@@ -46,7 +47,7 @@ protected:
         for (const char* guid : {"A-1", "A-2", "A-3"})
             items.append(FeedItemSpec{QString::fromLatin1(guid)});
         answer(kArchivePath, feedXml(QStringLiteral("Archive"), items));
-        ASSERT_EQ(app->state().mode, QStringLiteral("archive"));
+        ASSERT_EQ(app->state().mode, ScreenMode::archive);
         app->playListItem(1);
         ASSERT_TRUE(fakes.http.last().url.path().endsWith(QStringLiteral("/guid/A-2")));
     }
@@ -70,7 +71,7 @@ TEST_F(EpisodesWiringTest, TheFeedFillsTheTodayScreenAndBothRecords)
     EXPECT_FALSE(radio.state().isBusy);
     EXPECT_FALSE(radio.shell()->throbber()->visible());
     EXPECT_FALSE(radio.state().firstLoad);
-    EXPECT_EQ(radio.shell()->but3()->mode(), QStringLiteral("selected"));
+    EXPECT_TRUE(radio.shell()->but3()->selected());
     EXPECT_TRUE(radio.shell()->footer()->text().startsWith(QStringLiteral("CORVANE Radio \u00A9 ")));
     // Auto download is off: the play button and the offer to download.
     EXPECT_TRUE(radio.today()->playTodayButton()->visible());
@@ -145,7 +146,7 @@ TEST_F(EpisodesWiringTest, AFailedOrForeignAnswerReleasesTheTabsAndKeepsTheScree
         failures[i]();
         EXPECT_FALSE(radio.state().isBusy);
         EXPECT_FALSE(radio.shell()->throbber()->visible());
-        EXPECT_EQ(radio.state().mode, QStringLiteral("today"));
+        EXPECT_EQ(radio.state().mode, ScreenMode::today);
         EXPECT_TRUE(radio.today()->todayNotice()->visible());
     }
     // The retry asks again, with the busy indicator up.
@@ -166,8 +167,8 @@ TEST_F(EpisodesWiringTest, LoadTodayShowsTheTodayScreenWithoutARequest)
     EXPECT_FALSE(radio.shell()->settingsview()->visible());
     for (ListControl* list : radio.catalogue()->lists())
         EXPECT_FALSE(list->visible());
-    EXPECT_EQ(radio.shell()->but3()->mode(), QStringLiteral("selected"));
-    EXPECT_EQ(radio.shell()->but2()->mode(), QStringLiteral("unselected"));
+    EXPECT_TRUE(radio.shell()->but3()->selected());
+    EXPECT_FALSE(radio.shell()->but2()->selected());
     EXPECT_FALSE(radio.state().isBusy);
 }
 
@@ -250,8 +251,8 @@ TEST_F(EpisodesWiringTest, NotPlayableOnTheTodayScreenStaysThere)
     FeedItemSpec one;
     one.chapters = 1;
     answerLookup(one);
-    EXPECT_EQ(app->state().mode, QStringLiteral("today"));
-    EXPECT_EQ(app->shell()->but3()->mode(), QStringLiteral("selected"));
+    EXPECT_EQ(app->state().mode, ScreenMode::today);
+    EXPECT_TRUE(app->shell()->but3()->selected());
     for (ListControl* list : app->catalogue()->lists())
         EXPECT_FALSE(list->visible());
     EXPECT_TRUE(app->catalogue()->todayview()->visible());
@@ -266,7 +267,7 @@ TEST_F(EpisodesWiringTest, NotPlayableFromTheDownloadedListShowsTheListAgain)
     row.title = QStringLiteral("Talk");
     app->database().addBookmark(row);
     app->loadBookMarks();
-    ASSERT_EQ(app->state().mode, QStringLiteral("bookmark"));
+    ASSERT_EQ(app->state().mode, ScreenMode::bookmark);
     app->catalogue()->bookmarkList()->setSelectedIndex(0);
     app->requestPlay(itemNode(QStringLiteral("FIR-1")));
     FeedItemSpec one;

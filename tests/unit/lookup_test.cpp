@@ -26,12 +26,12 @@ protected:
     }
     void answerLookup(const FeedItemSpec& item) { answerLast(todayFeedXml(item)); }
     // The steps of the not-playable path on each screen.
-    static QStringList notPlayableSteps(const QString& mode)
+    static QStringList notPlayableSteps(ScreenMode mode)
     {
-        if (mode == ScreenModes::today)
+        if (mode == ScreenMode::today)
             return {QStringLiteral("emptyChapterArray"), QStringLiteral("returnToToday"), QStringLiteral("rereadDownloads"),
                     QStringLiteral("rereadGUIDs")};
-        if (mode == ScreenModes::bookmark)
+        if (mode == ScreenMode::bookmark)
             return {QStringLiteral("emptyChapterArray"), QStringLiteral("reloadDownloadedList"), QStringLiteral("rereadGUIDs")};
         return {QStringLiteral("emptyChapterArray"), QStringLiteral("dropChosenEntry"), QStringLiteral("rereadDownloads"),
                 QStringLiteral("hideThrobber"), QStringLiteral("rereadGUIDs")};
@@ -72,7 +72,7 @@ TEST_F(LookupTest, AGuidThatNamesNoSegmentSendsNothing)
         EXPECT_EQ(http.requests().size(), before);
         EXPECT_FALSE(host.busy);
         // Nothing was fetched, so nothing was emptied: the screen only drops what cannot be played.
-        EXPECT_EQ(host.steps, notPlayableSteps(ScreenModes::today).mid(1));
+        EXPECT_EQ(host.steps, notPlayableSteps(ScreenMode::today).mid(1));
     }
 }
 
@@ -121,11 +121,11 @@ TEST_F(LookupTest, MemberContentAndMissingChapterListsAreNotPlayedOnAnyScreen)
         {"one chapter", oneChapter, false},      {"empty chapters", emptyChapters, false},
         {"no chapters element", noChapters, false}, {"two or more chapters", FeedItemSpec{QStringLiteral("A-2")}, true},
     };
-    for (const QString& mode : {ScreenModes::archive, ScreenModes::daily, ScreenModes::fireside, ScreenModes::today,
-                                ScreenModes::bookmark}) {
+    for (const ScreenMode mode : {ScreenMode::archive, ScreenMode::daily, ScreenMode::fireside, ScreenMode::today,
+                                  ScreenMode::bookmark}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            SCOPED_TRACE(qPrintable(mode));
+            SCOPED_TRACE(mode);
             host.steps.clear();
             host.shownMode = mode;
             lookup.requestPlay(itemNode(QStringLiteral("A-2")));
@@ -140,7 +140,7 @@ TEST_F(LookupTest, MemberContentAndMissingChapterListsAreNotPlayedOnAnyScreen)
 
 TEST_F(LookupTest, AnUnknownScreenOnlyRereadsTheGuids)
 {
-    host.shownMode = QStringLiteral("nowhere");
+    host.shownMode = static_cast<ScreenMode>(-1); // a mode no screen has
     lookup.requestPlay(itemNode(QStringLiteral("A-2")));
     FeedItemSpec one{QStringLiteral("A-2")};
     one.chapters = 1;
@@ -152,7 +152,7 @@ TEST_F(LookupTest, AnAnswerWithoutItemOrNotAFeedKeepsTheEntry)
 {
     for (const QByteArray& answer : {feedXml(QStringLiteral("Archive"), {}), QByteArray("<feed><item/></feed>")}) {
         host.steps.clear();
-        host.shownMode = ScreenModes::archive;
+        host.shownMode = ScreenMode::archive;
         lookup.requestPlay(itemNode(QStringLiteral("A-2")));
         answerLast(answer);
         EXPECT_FALSE(host.steps.contains(QStringLiteral("dropChosenEntry")));
@@ -179,7 +179,7 @@ TEST_F(LookupTest, NotPlayableOnTheTodayScreenStaysThere)
     FeedItemSpec one;
     one.chapters = 1;
     answerLookup(one);
-    EXPECT_EQ(host.steps, notPlayableSteps(ScreenModes::today));
+    EXPECT_EQ(host.steps, notPlayableSteps(ScreenMode::today));
     EXPECT_EQ(episodes().chosenPodcast.forceDownload(), QStringLiteral("false"));
     EXPECT_TRUE(episodes().chosenPodcast.myguid().isEmpty()) << "the record holds only forceDownload";
 }

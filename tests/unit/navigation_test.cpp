@@ -1,4 +1,5 @@
 #include "support/PlayerFixture.h"
+#include "support/ScreenModeNames.h"
 
 #include <QSignalSpy>
 
@@ -8,24 +9,25 @@ using NavigationTest = PlayerFixture;
 
 TEST_F(NavigationTest, ABusyRequestStopsTheTabsButNotTheSettingsPanel)
 {
+    // The daily list is the screen being shown.
+    app->shell()->but4()->activate();
+    answer(QStringLiteral("/RSS/radio/podcast/daily"), feedXml(QStringLiteral("Daily"), {FeedItemSpec{}}));
     app->state().isBusy = true; // a request runs
     app->shiftSettings();
     EXPECT_TRUE(app->shell()->settingsview()->visible()) << "the settings tab works while busy";
-    EXPECT_EQ(app->shell()->but2()->mode(), QStringLiteral("selected"));
+    EXPECT_TRUE(app->shell()->but2()->selected());
 
-    app->catalogue()->dailyList()->show(); // the screen being shown
-    app->state().mode = QStringLiteral("daily");
     app->loadToday();
     EXPECT_FALSE(app->shell()->settingsview()->visible()) << "the panel closes even so";
-    EXPECT_EQ(app->shell()->but2()->mode(), QStringLiteral("unselected")) << "and its tab is no longer marked";
-    EXPECT_EQ(app->state().mode, QStringLiteral("daily"));
+    EXPECT_FALSE(app->shell()->but2()->selected()) << "and its tab is no longer marked";
+    EXPECT_EQ(app->state().mode, ScreenMode::daily);
     EXPECT_TRUE(app->catalogue()->dailyList()->visible());
 
     app->state().isBusy = false;
     app->shiftSettings();
     app->shiftSettings();
     EXPECT_FALSE(app->shell()->settingsview()->visible()) << "a second press closes it";
-    EXPECT_EQ(app->shell()->but2()->mode(), QStringLiteral("unselected"));
+    EXPECT_FALSE(app->shell()->but2()->selected());
 }
 
 TEST_F(NavigationTest, TheSettingsTabClosesAnOpenRefreshView)
@@ -94,7 +96,7 @@ TEST_F(NavigationTest, TheBackKeyClosesThePlayerUnlessADownloadRuns)
     EXPECT_TRUE(app->onKeyDown(CORVANE_Radio_a::Back));
     EXPECT_FALSE(panelShown());
     EXPECT_FALSE(app->player()->engine().ticking()) << "the sound is stopped";
-    EXPECT_EQ(app->shell()->but3()->mode(), QStringLiteral("selected"));
+    EXPECT_TRUE(app->shell()->but3()->selected());
     EXPECT_FALSE(app->playerPanel()->butt1()->enabled());
     EXPECT_EQ(app->playerPanel()->mdGrid2()->selectedIndex(), -1);
     EXPECT_TRUE(app->player()->controls()->stat()->text().isEmpty());
@@ -130,17 +132,17 @@ TEST_F(NavigationTest, OfflineTheBackKeyShowsDownloadsButASwipeReturnsToTheLastT
     openToday();
     fakes.device.reachability().setReachable(false);
     app->onKeyDown(CORVANE_Radio_a::Back);
-    EXPECT_EQ(app->state().mode, QStringLiteral("bookmark"));
+    EXPECT_EQ(app->state().mode, ScreenMode::bookmark);
     // Nothing is downloaded: the downloaded tab is disabled and the offline notice shows.
     EXPECT_FALSE(app->shell()->but1()->enabled());
-    EXPECT_EQ(app->shell()->but3()->mode(), QStringLiteral("unselected"));
+    EXPECT_FALSE(app->shell()->but3()->selected());
 
-    app->state().mode = QStringLiteral("today");
+    app->shell()->but3()->activate(); // the today tab
     openToday(); // still offline
     app->onSwipe(1);
     EXPECT_FALSE(panelShown());
-    EXPECT_EQ(app->state().mode, QStringLiteral("today"));
-    EXPECT_EQ(app->shell()->but3()->mode(), QStringLiteral("selected"));
+    EXPECT_EQ(app->state().mode, ScreenMode::today);
+    EXPECT_TRUE(app->shell()->but3()->selected());
 }
 
 TEST_F(NavigationTest, ALeftSwipeStopsTheSoundAndKeepsThePanel)
@@ -165,7 +167,7 @@ TEST_F(NavigationTest, TheLostConnectionCloseWarnsThatPlayingWasInterrupted)
 
 TEST_F(NavigationTest, SwipesAndKeysDoNothingOnTheScreens)
 {
-    const QString before = app->state().mode;
+    const ScreenMode before = app->state().mode;
     app->onSwipe(1);
     app->onSwipe(-1);
     app->onSwipe(0);

@@ -193,7 +193,7 @@ TEST_F(OrphanFilesTest, OfflineTheyAreListedFromTheFilesAndLookedUpOnceTheConnec
     // A later start online asks again, and the list in view takes the found title at once.
     restart(true);
     ASSERT_EQ(host.lookups.size(), 1u);
-    host.shownMode = ScreenModes::bookmark;
+    host.shownMode = ScreenMode::bookmark;
     host.busy = true;
     downloads->readServicemarks();
     host.answerLookup(lookedUpRecord(kOrphan, QStringLiteral("Found at last")));
@@ -326,7 +326,7 @@ TEST_F(OrphanFilesAppTest, AnOfflineStartListsTheOrphanAndTheReturningConnection
     fakes.device.reachability().setReachable(false);
     start();
     EXPECT_TRUE(lookups().isEmpty());
-    EXPECT_EQ(app->state().mode, ScreenModes::bookmark);
+    EXPECT_EQ(app->state().mode, ScreenMode::bookmark);
     const QVariantList rows = app->catalogue()->bookmarkList()->rows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first().toMap().value(QStringLiteral("myTitle")).toString(), kOrphan);

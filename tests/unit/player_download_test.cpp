@@ -294,7 +294,7 @@ TEST_F(PlayerDownloadAppTest, WhileItRunsTheDownloadedListDoesNotOpen)
 {
     app->downloadThis();
     app->loadBookMarks();
-    EXPECT_EQ(app->state().mode, QStringLiteral("today"));
+    EXPECT_EQ(app->state().mode, ScreenMode::today);
     EXPECT_FALSE(app->catalogue()->bookmarkList()->visible());
 }
 

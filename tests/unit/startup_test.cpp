@@ -1,5 +1,6 @@
 #include "support/AppFixture.h"
 #include "support/FeedXml.h"
+#include "support/ScreenModeNames.h"
 
 #include "storage/datamanager.h"
 
@@ -17,11 +18,11 @@ TEST_F(StartupTest, OnlineStartSendsExactlyOneTodayRequestAndShowsTheTodayScreen
     EXPECT_EQ(fakes.http.last().url.toString(), QStringLiteral("http://127.0.0.1:8390/RSS/radio/podcast/today"));
     EXPECT_TRUE(radio.isConnected());
     EXPECT_EQ(radio.screenMode(), QStringLiteral("online"));
-    EXPECT_EQ(radio.state().mode, QStringLiteral("today"));
-    EXPECT_EQ(radio.state().lastmode, QStringLiteral("today"));
+    EXPECT_EQ(radio.state().mode, ScreenMode::today);
+    EXPECT_EQ(radio.state().lastmode, ScreenMode::today);
     EXPECT_TRUE(radio.state().isBusy) << "busy until the today feed is handled";
     EXPECT_TRUE(radio.shell()->throbber()->visible());
-    EXPECT_EQ(radio.shell()->but3()->mode(), QStringLiteral("selected"));
+    EXPECT_TRUE(radio.shell()->but3()->selected());
     EXPECT_FALSE(radio.shell()->playerview()->visible());
     EXPECT_TRUE(dialogTitles().isEmpty());
     EXPECT_TRUE(fakes.device.dialogs().isDark());
@@ -38,8 +39,8 @@ TEST_F(StartupTest, OfflineStartWarnsOnceAndShowsTheDownloadedList)
     EXPECT_EQ(fakes.device.vibrations(), std::vector<double>{0.5});
     EXPECT_FALSE(radio.isConnected());
     EXPECT_EQ(radio.screenMode(), QStringLiteral("offline"));
-    EXPECT_EQ(radio.state().mode, QStringLiteral("bookmark"));
-    EXPECT_EQ(radio.state().lastmode, QStringLiteral("today"));
+    EXPECT_EQ(radio.state().mode, ScreenMode::bookmark);
+    EXPECT_EQ(radio.state().lastmode, ScreenMode::today);
     EXPECT_TRUE(radio.shell()->offlineview()->visible());
     // No download yet: the downloaded tab is disabled and the offline notice is all there is.
     EXPECT_FALSE(radio.shell()->but1()->enabled());
@@ -67,7 +68,7 @@ TEST_F(StartupTest, OfflineStartWithADownloadListsIt)
     EXPECT_EQ(radio.lists().mastercount(), 1);
     EXPECT_FALSE(radio.shell()->throbber()->visible());
     for (TabButton* tab : radio.shell()->tabs())
-        EXPECT_EQ(tab->isSelected(), tab == radio.shell()->but1()) << qPrintable(tab->myprompt());
+        EXPECT_EQ(tab->selected(), tab == radio.shell()->but1()) << qPrintable(tab->myprompt());
 }
 
 TEST_F(StartupTest, ExactlyOneWeeklyReminderOneWeekAheadWhoseCancelsKeepIt)

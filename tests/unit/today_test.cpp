@@ -39,7 +39,7 @@ TEST_F(TodayTest, TheFeedFillsTheTodayScreenAndBothRecords)
 
 TEST_F(TodayTest, AFeedOnAnotherScreenLeavesTheTabsAlone)
 {
-    host.shownMode = ScreenModes::archive;
+    host.shownMode = ScreenMode::archive;
     feedToday();
     EXPECT_FALSE(host.steps.contains(QStringLiteral("markTodayTab")));
     EXPECT_EQ(episodes().todayGUID, kTodayGuid);
