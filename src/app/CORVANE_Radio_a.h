@@ -76,9 +76,8 @@ public:
     [[nodiscard]] const Config& config() const { return m_config; }
     // The services the app runs on, for the window's own loaders.
     [[nodiscard]] Platform& platform() const { return m_platform; }
-    // The application's own fields, grouped; tests read and set them directly.
+    // The shell's own fields, for reading; they change only through the operations.
     [[nodiscard]] const ShellState& state() const { return m_state; }
-    [[nodiscard]] ShellState& state() { return m_state; }
     [[nodiscard]] const EpisodeState& episodes() const { return m_lookup.state(); }
     [[nodiscard]] const DownloadState& downloads() const { return m_downloads.state(); }
     [[nodiscard]] datamanager& database() const { return *m_datamanager; }

@@ -12,7 +12,8 @@ TEST_F(NavigationTest, ABusyRequestStopsTheTabsButNotTheSettingsPanel)
     // The daily list is the screen being shown.
     app->shell()->but4()->activate();
     answer(QStringLiteral("/RSS/radio/podcast/daily"), feedXml(QStringLiteral("Daily"), {FeedItemSpec{}}));
-    app->state().isBusy = true; // a request runs
+    app->playListItem(0); // its lookup runs: the app is busy
+    ASSERT_TRUE(app->state().isBusy);
     app->shiftSettings();
     EXPECT_TRUE(app->shell()->settingsview()->visible()) << "the settings tab works while busy";
     EXPECT_TRUE(app->shell()->but2()->selected());
@@ -23,7 +24,8 @@ TEST_F(NavigationTest, ABusyRequestStopsTheTabsButNotTheSettingsPanel)
     EXPECT_EQ(app->state().mode, ScreenMode::daily);
     EXPECT_TRUE(app->catalogue()->dailyList()->visible());
 
-    app->state().isBusy = false;
+    ASSERT_TRUE(fakes.http.fail(fakes.http.last().id, HttpFailure{HttpFailureKind::Network})); // the lookup ends
+    ASSERT_FALSE(app->state().isBusy);
     app->shiftSettings();
     app->shiftSettings();
     EXPECT_FALSE(app->shell()->settingsview()->visible()) << "a second press closes it";
