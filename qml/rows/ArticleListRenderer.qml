@@ -22,6 +22,10 @@ Item {
     required property int bodyFont
     required property int downloadFont
     property bool selected: false
+    // The row the arrows reached takes the keyboard, and only its buttons
+    // are on the Tab path: Tab from a row cannot reach another row's.
+    readonly property bool current: ListView.isCurrentItem
+    focus: current
 
     readonly property int titleSize: Theme.size(promptFont, 18)
     readonly property int dateSize: Theme.size(bodyFont, 14)
@@ -127,6 +131,7 @@ Item {
         anchors { right: parent.right; rightMargin: Theme.gap; top: head.bottom; topMargin: Theme.gap }
         spacing: Theme.gap
         AppButton {
+            activeFocusOnTab: row.current
             text: qsTr("PLAY")
             width: 104
             height: 36
@@ -135,6 +140,7 @@ Item {
             onClicked: App.playListItem(row.index)
         }
         AppButton {
+            activeFocusOnTab: row.current
             text: qsTr("DOWNLOAD")
             width: 124
             height: 36

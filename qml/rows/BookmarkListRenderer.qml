@@ -21,6 +21,10 @@ Item {
     required property int bodyFont
     required property int downloadFont
     property bool selected: false
+    // The row the arrows reached takes the keyboard, and only its buttons
+    // are on the Tab path: Tab from a row cannot reach another row's.
+    readonly property bool current: ListView.isCurrentItem
+    focus: current
 
     // Where the text column starts: beside a square icon as high as the row.
     readonly property int myX: height + 10
@@ -113,6 +117,7 @@ Item {
             anchors.centerIn: parent
             spacing: 6
             AppButton {
+                activeFocusOnTab: row.current
                 text: qsTr("PLAY")
                 width: 84
                 height: 36
@@ -122,6 +127,7 @@ Item {
             }
             AppButton {
                 id: deletebut
+                activeFocusOnTab: row.current
                 text: qsTr("DELETE")
                 width: 84
                 height: 36

@@ -14,8 +14,6 @@ Rectangle {
     required property string retryName
     visible: list.visible
     color: Theme.night
-    Accessible.role: Accessible.List
-    Accessible.name: name
 
     NoticeCard {
         id: failed
@@ -36,6 +34,12 @@ Rectangle {
         clip: true
         spacing: 8
         model: view.list.model
+        // Read as a list of all the model's rows, made or not (RowListAccessible);
+        // arrows move between rows, Tab goes on to the current row's buttons.
+        Accessible.role: Accessible.List
+        // Entered with no row current, the keyboard lands on the first row.
+        onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+        Accessible.name: view.name
         activeFocusOnTab: true
         // A screen reader only sees the rows that exist: it scrolls with the bar's actions.
         ScrollBar.vertical: ScrollBar {

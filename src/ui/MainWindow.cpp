@@ -2,6 +2,7 @@
 
 #include "FeedPictureProvider.h"
 #include "PasswordAccessible.h"
+#include "RowListAccessible.h"
 #include "TabAccessible.h"
 #include "ValueBarAccessible.h"
 #include "WindowPlacement.h"
@@ -26,6 +27,7 @@ QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, CORVANE_Radio_a& app
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/corvane/" CORVANE_APP_ID ".svg")));
     installValueBarAccessibility();
     installPasswordAccessibility();
+    installRowListAccessibility();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(feedPictureProvider, new FeedPictureProvider(app.platform().http, engine));
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Corvane/Main.qml")));

@@ -90,4 +90,51 @@ TEST_F(CatalogueListUiTest, AListThatCannotBeHadSaysSoInPlaceOfTheLastAndRetrySh
     EXPECT_NE(shown(rowName(radio.catalogue()->firesideList()), QAccessible::ListItem), nullptr);
 }
 
+TEST_F(CatalogueListUiTest, AListCountsAllItsRowsAndTabFromARowGoesToThatRowsButtons)
+{
+    ASSERT_TRUE(ScreenReader::press(accessibleItem(QStringLiteral("Daily"))));
+    QList<FeedItemSpec> items(14);
+    for (int i = 0; i < items.size(); ++i) {
+        items[i].guid = QStringLiteral("Daily-%1").arg(i + 1);
+        items[i].title = QStringLiteral("Episode %1").arg(i + 1);
+    }
+    ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, feedXml(QStringLiteral("Daybreak Dispatch"), items)));
+    const QVariantList rows = radio.catalogue()->dailyList()->rows();
+    ASSERT_EQ(rows.size(), 14);
+    const auto field = [&](int row, const char* name) { return rows.at(row).toMap().value(QString::fromLatin1(name)).toString(); };
+
+    QQuickItem* view = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (view = accessibleItem(QStringLiteral("Daily episodes"), QAccessible::List)); }));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+    int made = 0;
+    for (const auto& row : rows)
+        made += accessibleItem(row.toMap().value(QStringLiteral("rowName")).toString(), QAccessible::ListItem) != nullptr;
+    ASSERT_LT(made, 14) << "the fixture needs rows the view has not made";
+    EXPECT_EQ(list->childCount(), 14) << "every row of the model, made or not";
+    QAccessibleInterface* last = list->child(13);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->role(), QAccessible::ListItem);
+    EXPECT_EQ(last->text(QAccessible::Name), field(13, "rowName"));
+    EXPECT_EQ(list->indexOfChild(last), 13);
+    EXPECT_EQ(last->parent(), list);
+
+    view->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_EQ(window->activeFocusItem(), accessibleItem(field(0, "rowName"), QAccessible::ListItem)) << "entered on its first row";
+    QTest::keyClick(window, Qt::Key_Down);
+    QTest::keyClick(window, Qt::Key_Down);
+    QQuickItem* third = accessibleItem(field(2, "rowName"), QAccessible::ListItem);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(window->activeFocusItem(), third) << "the arrowed-to row has the keyboard";
+    QAccessibleInterface* thirdRow = QAccessible::queryAccessibleInterface(third);
+    EXPECT_EQ(thirdRow->parent(), list);
+    EXPECT_EQ(list->indexOfChild(thirdRow), 2) << "row 3 of 14";
+
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_EQ(window->activeFocusItem(), accessibleItem(field(2, "playName"), QAccessible::Button));
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_EQ(window->activeFocusItem(), accessibleItem(field(2, "downloadName"), QAccessible::Button));
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_FALSE(view->isAncestorOf(window->activeFocusItem())) << "then out of the list, past the other rows";
+}
+
 } // namespace
