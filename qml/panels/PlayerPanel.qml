@@ -132,6 +132,13 @@ Rectangle {
                 Accessible.name: qsTr("Position")
                 // Held, the ticks leave it to the user; let go, playback goes on from there.
                 onPressedChanged: pressed ? panel.player.startSeek() : panel.player.seekTo(value)
+                // A value that is not the player's, set while no pointer holds the handle, came from
+                // outside (a screen reader's "set value", a switch device): it seeks, once, since the
+                // seek gives the player that value. The player's own arrives clamped to the range.
+                onValueChanged: {
+                    if (!pressed && enabled && value !== Math.min(Math.max(panel.c.slide.value, from), to))
+                        panel.player.seekTo(value)
+                }
                 Keys.onLeftPressed: panel.player.seekBy(-15)
                 Keys.onRightPressed: panel.player.seekBy(15)
             }
