@@ -40,7 +40,7 @@ Window {
                 event.accepted = true
                 return
             }
-            if (event.key === Qt.Key_Space && window.shell.playerview.visible) {
+            if (event.key === Qt.Key_Space && window.shell.panels.top === window.shell.playerview) {
                 App.player.playPause()
                 event.accepted = true
                 return
@@ -145,28 +145,55 @@ Window {
                     text: window.shell.offlineDescription.text
                 }
             }
-            SlidingPanel {
-                id: settingsPanel
-                width: parent.width
-                height: parent.height
-                control: window.shell.settingsview
-                title: qsTr("Settings")
-                SettingsPanel { anchors.fill: parent; settings: App.settings; shell: window.shell }
-            }
-            PlayerPanel {
-                id: playerPanel
-                width: parent.width
-                height: parent.height
-                view: window.shell.playerview
-                p: App.playerPanel
-                player: App.player
-            }
-            LoginPanel {
-                id: loginPanel
-                width: parent.width
-                height: parent.height
-                control: window.shell.loginview
-                login: App.login
+            // The panels: the one opened last lies on top (the logic keeps the
+            // order, and Escape closes that one). Once it is in place the panels
+            // under it are hidden, as the screens are.
+            Item {
+                id: panels
+                anchors.fill: parent
+                function depthOf(control) {
+                    const order = window.shell.panels.order
+                    for (let i = 0; i < order.length; ++i) {
+                        if (order[i] === control)
+                            return i
+                    }
+                    return -1
+                }
+                function isTop(control) { return window.shell.panels.top === control }
+                // Whether `above` lies in place over `below`.
+                function covers(above, below) { return above.covering && above.z > below.z }
+                SlidingPanel {
+                    id: settingsPanel
+                    width: parent.width
+                    height: parent.height
+                    z: panels.depthOf(control)
+                    topmost: panels.isTop(control)
+                    buried: panels.covers(playerPanel, settingsPanel) || panels.covers(loginPanel, settingsPanel)
+                    control: window.shell.settingsview
+                    title: qsTr("Settings")
+                    SettingsPanel { anchors.fill: parent; settings: App.settings; shell: window.shell }
+                }
+                PlayerPanel {
+                    id: playerPanel
+                    width: parent.width
+                    height: parent.height
+                    z: panels.depthOf(view)
+                    topmost: panels.isTop(view)
+                    buried: panels.covers(settingsPanel, playerPanel) || panels.covers(loginPanel, playerPanel)
+                    view: window.shell.playerview
+                    p: App.playerPanel
+                    player: App.player
+                }
+                LoginPanel {
+                    id: loginPanel
+                    width: parent.width
+                    height: parent.height
+                    z: panels.depthOf(control)
+                    topmost: panels.isTop(control)
+                    buried: panels.covers(settingsPanel, loginPanel) || panels.covers(playerPanel, loginPanel)
+                    control: window.shell.loginview
+                    login: App.login
+                }
             }
             Cover {
                 anchors.fill: parent

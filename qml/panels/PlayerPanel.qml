@@ -11,10 +11,14 @@ Rectangle {
     required property PlayerPanelModel p
     required property SoundPlayerModel player
     readonly property SoundPlayerControlsModel c: player.controls
+    // The panel opened last of those that show.
+    property bool topmost: true
+    // Under another panel that is in place: hidden, as the screens are.
+    property bool buried: false
     // In place over the screens (not sliding).
     readonly property bool covering: view.visible && !slideAway.running
     color: Theme.panel
-    visible: view.visible || slideAway.running
+    visible: (view.visible || slideAway.running) && !buried
     y: view.visible ? 0 : parent.height
     Behavior on y {
         NumberAnimation {
@@ -27,9 +31,10 @@ Rectangle {
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Player")
     MouseArea { anchors.fill: parent } // the screens below take no taps
-    TabCycle { scope: panel; active: panel.view.visible }
-    // In place, the panel takes the keyboard on its play button.
-    onCoveringChanged: if (covering && transport.visible) transport.forceActiveFocus()
+    TabCycle { scope: panel; active: panel.view.visible && panel.topmost }
+    // In place on top (opened, or a panel over it gone), the panel takes the keyboard on its play button.
+    readonly property bool inPlace: covering && topmost && !buried
+    onInPlaceChanged: if (inPlace && transport.visible) transport.forceActiveFocus()
 
     // Under the chapter or sleep view the panel's own controls take no tap or
     // focus, and a screen reader does not find them.
@@ -132,6 +137,13 @@ Rectangle {
                 Accessible.name: qsTr("Position")
                 // Held, the ticks leave it to the user; let go, playback goes on from there.
                 onPressedChanged: pressed ? panel.player.startSeek() : panel.player.seekTo(value)
+                // A value that is not the player's, set while no pointer holds the handle, came from
+                // outside (a screen reader's "set value", a switch device): it seeks, once, since the
+                // seek gives the player that value. The player's own arrives clamped to the range.
+                onValueChanged: {
+                    if (!pressed && enabled && value !== Math.min(Math.max(panel.c.slide.value, from), to))
+                        panel.player.seekTo(value)
+                }
                 Keys.onLeftPressed: panel.player.seekBy(-15)
                 Keys.onRightPressed: panel.player.seekBy(15)
             }

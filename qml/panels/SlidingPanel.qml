@@ -2,12 +2,16 @@ import QtQuick
 import Corvane
 
 // A panel that slides in from the right while its control is visible.
-// Tab stays inside it while it shows.
+// Tab stays inside it while it shows on top.
 Rectangle {
     id: panel
     required property ControlModel control
     property alias title: heading.text
     default property alias content: body.data
+    // The panel opened last of those that show.
+    property bool topmost: true
+    // Under another panel that is in place: hidden, as the screens are.
+    property bool buried: false
     // The slide's moments, for a panel whose logic follows them.
     signal showStarted()
     signal shown()
@@ -15,7 +19,7 @@ Rectangle {
     // In place over the screens (not sliding).
     readonly property bool covering: control.visible && !slide.running
     color: Theme.panel
-    visible: control.visible || slide.running
+    visible: (control.visible || slide.running) && !buried
     x: control.visible ? 0 : parent.width + 200
     Behavior on x {
         NumberAnimation {
@@ -31,7 +35,8 @@ Rectangle {
     }
     Accessible.role: Accessible.Pane
     Accessible.name: heading.text
-    TabCycle { scope: panel; active: panel.control.visible }
+    MouseArea { anchors.fill: parent } // what lies below takes no taps
+    TabCycle { scope: panel; active: panel.control.visible && panel.topmost }
 
     PlainLabel {
         id: heading

@@ -47,15 +47,21 @@ bool CORVANE_Radio_a::switchTab(ScreenMode mode, TabButton* tab, bool feedTab)
 
 bool CORVANE_Radio_a::onDesktopBack()
 {
-    if (m_shell->settingsview()->visible() || m_shell->refreshview()->visible()) {
+    // Back closes what is on top: the panel opened last, or the view over it.
+    const Control* top = m_shell->panels()->top();
+    if (top == m_shell->settingsview()) {
         clearPanels();
         return true;
     }
-    if (m_playerScreen->shown() && m_playerPanel->chapterview()->visible()) {
+    if (top == m_shell->loginview()) {
+        goBack();
+        return true;
+    }
+    if (top == m_shell->playerview() && m_playerPanel->chapterview()->visible()) {
         shiftChapterView();
         return true;
     }
-    if (m_playerScreen->shown() && m_playerPanel->sleepview()->visible()) {
+    if (top == m_shell->playerview() && m_playerPanel->sleepview()->visible()) {
         shiftSleepView();
         return true;
     }

@@ -3,6 +3,7 @@
 #include "controls/Control.h"
 #include "controls/ImageControl.h"
 #include "controls/Label.h"
+#include "controls/PanelStack.h"
 #include "controls/TabButtons.h"
 
 // The window's frame: the splash screen, the tab bar, the busy indicator,
@@ -31,8 +32,12 @@ class ShellControls : public QObject
     CORVANE_CONTROL(ImageControl, logo2);
     CORVANE_CONTROL(ImageControl, logo3);
     CORVANE_CONTROL(Label, footer);
+    // The three panels, in the order they opened (after them: it watches them).
+    Q_PROPERTY(PanelStack* panels READ panels CONSTANT)
+    PanelStack* m_panels = new PanelStack({m_settingsview, m_playerview, m_loginview}, this);
 
 public:
     explicit ShellControls(QObject* parent = nullptr);
     [[nodiscard]] QList<TabButton*> tabs() const;
+    [[nodiscard]] PanelStack* panels() const { return m_panels; }
 };

@@ -80,6 +80,7 @@ CORVANE_QML_CONTROL(DailyButton, DailyTabModel);
 CORVANE_QML_CONTROL(FiresideButton, FiresideTabModel);
 CORVANE_QML_CONTROL(ArchiveButton, ArchiveTabModel);
 CORVANE_QML_CONTROL(ShellControls, ShellModel);
+CORVANE_QML_CONTROL(PanelStack, PanelStackModel);
 CORVANE_QML_CONTROL(LoginControls, LoginModel);
 CORVANE_QML_CONTROL(PromptedField, PromptedFieldModel);
 CORVANE_QML_CONTROL(SecretField, SecretFieldModel);

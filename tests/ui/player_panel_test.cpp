@@ -4,6 +4,7 @@
 #include "storage/datamanager.h"
 #include "ui/support/MainWindowTest.h"
 
+#include <QAccessibleValueInterface>
 #include <QBuffer>
 #include <QImage>
 #include <QQuickItem>
@@ -57,6 +58,7 @@ protected:
 TEST_F(PlayerPanelUiTest, DraggingTheSliderSeeksWhereItIsLetGo)
 {
     ASSERT_LT(positionSeconds(), 5);
+    const int channels = fakes.audioOutput.channelsStarted();
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, onSlider(0.1));
     const SliderControl& slide = *radio.player()->controls()->slide();
     const double held = slide.value();
@@ -66,9 +68,28 @@ TEST_F(PlayerPanelUiTest, DraggingTheSliderSeeksWhereItIsLetGo)
         QTest::mouseMove(window, onSlider(share));
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, onSlider(0.5));
     EXPECT_NEAR(positionSeconds(), 300, 30) << "the sound goes on from the middle";
+    EXPECT_EQ(fakes.audioOutput.channelsStarted(), channels + 1) << "one seek, where the handle is let go";
     EXPECT_TRUE(radio.player()->playing());
     fakes.clock.advance(1000);
     EXPECT_NEAR(radio.player()->controls()->slide()->value(), 301, 30) << "the next tick shows the new place";
+}
+
+TEST_F(PlayerPanelUiTest, AValueSetFromOutsideSeeksOnce)
+{
+    // What a screen reader's "set value" and some switch devices do: the value interface, no pointer, no key.
+    QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(slider)->valueInterface();
+    ASSERT_NE(value, nullptr);
+    ASSERT_LT(positionSeconds(), 5);
+    const int channels = fakes.audioOutput.channelsStarted();
+    value->setCurrentValue(240);
+    EXPECT_NEAR(positionSeconds(), 240, 0.01);
+    EXPECT_EQ(fakes.audioOutput.channelsStarted(), channels + 1) << "one seek";
+    fakes.clock.advance(3000);
+    EXPECT_NEAR(positionSeconds(), 243, 0.1) << "playback goes on from there";
+    EXPECT_EQ(fakes.audioOutput.channelsStarted(), channels + 1) << "the ticks seek nothing";
+    EXPECT_NEAR(value->currentValue().toDouble(), 243, 1) << "the slider stays where the sound is";
+    EXPECT_EQ(radio.player()->elapse(), QStringLiteral("04:03"));
+    EXPECT_TRUE(radio.player()->playing());
 }
 
 TEST_F(PlayerPanelUiTest, TheArrowKeysSkipFifteenSeconds)

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QSet>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,6 +17,25 @@ protected:
     {
         QCoreApplication::processEvents();
         return window->grabWindow();
+    }
+    // The pane a screen reader finds by this name, once it has slid into place; null if it never does.
+    QQuickItem* inPlace(const QString& pane)
+    {
+        QQuickItem* item = nullptr;
+        const bool settled = QTest::qWaitFor([&] {
+            item = accessibleItem(pane, QAccessible::Pane);
+            return item && item->x() == 0 && item->y() == 0;
+        });
+        return settled ? item : nullptr;
+    }
+    [[nodiscard]] QString focusedName() const
+    {
+        QAccessibleInterface* a = window->activeFocusItem() ? QAccessible::queryAccessibleInterface(window->activeFocusItem()) : nullptr;
+        return a ? a->text(QAccessible::Name) : QString();
+    }
+    void click(QQuickItem* item)
+    {
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
 };
 
@@ -65,6 +86,72 @@ TEST_F(ShellTest, SettingsTabOpensAndClosesTheSettingsPanel)
     EXPECT_FALSE(radio.shell()->but2()->selected());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !accessibleItem(QStringLiteral("Settings"), QAccessible::Pane); }))
         << "the panel slides away";
+}
+
+TEST_F(ShellTest, TheSettingsTabOpensTheSettingsOverThePlayer)
+{
+    playToday();
+    ASSERT_NE(inPlace(QStringLiteral("Player")), nullptr);
+    QQuickItem* tab = accessibleItem(QStringLiteral("Settings"));
+    ASSERT_NE(tab, nullptr);
+    click(tab);
+    QQuickItem* settings = inPlace(QStringLiteral("Settings"));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(tab)->state().checked);
+    EXPECT_EQ(accessibleItem(QStringLiteral("PAUSE"), QAccessible::Button), nullptr) << "the player under it is still read";
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        EXPECT_TRUE(settings->isAncestorOf(window->activeFocusItem())) << "Tab left the settings after " << i + 1 << " keys";
+    }
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(radio.shell()->settingsview()->visible()) << "Escape closes the panel on top";
+    EXPECT_TRUE(radio.shell()->playerview()->visible());
+    EXPECT_NE(inPlace(QStringLiteral("Player")), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == QLatin1String("PAUSE"); }))
+        << "the keyboard is not back on the player but on " << qPrintable(focusedName());
+    EXPECT_TRUE(radio.player()->playing());
+
+    // A tap on a switch reaches the switch (whose save then closes the player, as every save does).
+    click(tab);
+    ASSERT_NE(inPlace(QStringLiteral("Settings")), nullptr);
+    QQuickItem* autoDownload = accessibleItem(QStringLiteral("Download today's programme when the app opens"), QAccessible::CheckBox);
+    ASSERT_NE(autoDownload, nullptr);
+    click(autoDownload);
+    EXPECT_TRUE(radio.settingsValue().autoDownload) << "the tap did not reach the switch";
+}
+
+TEST_F(ShellTest, ThePanelOpenedLastLiesOnTopAndEscapeClosesItFirst)
+{
+    struct Case
+    {
+        QString first;
+        std::function<void()> openFirst;
+        QString second;
+        std::function<void()> openSecond;
+    };
+    const auto settings = [&] { radio.shiftSettings(); };
+    const auto player = [&] { openToday(); };
+    const auto login = [&] { radio.openLogin(); };
+    const QList<Case> cases{{QStringLiteral("Settings"), settings, QStringLiteral("Player"), player},
+                            {QStringLiteral("Player"), player, QStringLiteral("Member login"), login},
+                            {QStringLiteral("Member login"), login, QStringLiteral("Settings"), settings}};
+    answerToday();
+    endSplash();
+    for (const Case& c : cases) {
+        const QString opened = c.first + QStringLiteral(", then ") + c.second;
+        c.openFirst();
+        ASSERT_NE(inPlace(c.first), nullptr) << qPrintable(opened);
+        c.openSecond();
+        ASSERT_NE(inPlace(c.second), nullptr) << qPrintable(opened);
+        EXPECT_EQ(accessibleItem(c.first, QAccessible::Pane), nullptr) << qPrintable(opened) << ": the panel under it is read";
+
+        QTest::keyClick(window, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !accessibleItem(c.second, QAccessible::Pane); })) << qPrintable(opened);
+        EXPECT_NE(inPlace(c.first), nullptr) << qPrintable(opened) << ": Escape closed the panel under the top one";
+        QTest::keyClick(window, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !accessibleItem(c.first, QAccessible::Pane); })) << qPrintable(opened);
+    }
 }
 
 TEST_F(ShellTest, DialogHostShowsAPostedDialogAndReportsTheButton)

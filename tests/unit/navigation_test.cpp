@@ -3,6 +3,8 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+
 namespace {
 
 using NavigationTest = PlayerFixture;
@@ -126,6 +128,54 @@ TEST_F(NavigationTest, ADesktopBackClosesWhatIsOnTopAndNeverTheApp)
     EXPECT_FALSE(panelShown()) << "then the player itself";
     EXPECT_FALSE(app->onDesktopBack()) << "on a screen it is not taken, and the app stays";
     EXPECT_EQ(fakes.quitRequests, 0);
+}
+
+TEST_F(NavigationTest, ADesktopBackClosesThePanelOpenedLast)
+{
+    app->account().state().uname = QStringLiteral("listener@corvane.example");
+    app->account().state().pword = QStringLiteral("secret");
+    app->account().state().iscurrent = QStringLiteral("y"); // free to leave the login
+    ShellControls& shell = *app->shell();
+    struct Case
+    {
+        const char* opened;
+        std::function<void()> openFirst;
+        Control* first;
+        std::function<void()> openSecond;
+        Control* second;
+    };
+    const auto player = [&] { openToday(); };
+    const auto settings = [&] { app->shiftSettings(); };
+    const auto login = [&] { shell.loginview()->show(); };
+    const Case cases[] = {
+        {"settings over the player", player, shell.playerview(), settings, shell.settingsview()},
+        {"the player over the settings", settings, shell.settingsview(), player, shell.playerview()},
+        {"the login over the player", player, shell.playerview(), login, shell.loginview()},
+        {"the settings over the login", login, shell.loginview(), settings, shell.settingsview()},
+    };
+    for (const Case& c : cases) {
+        c.openFirst();
+        c.openSecond();
+        ASSERT_EQ(shell.panels()->top(), c.second) << c.opened;
+        EXPECT_TRUE(app->onDesktopBack()) << c.opened;
+        EXPECT_FALSE(c.second->visible()) << c.opened << ": the top one closes first";
+        EXPECT_TRUE(c.first->visible()) << c.opened;
+        EXPECT_EQ(shell.panels()->top(), c.first) << c.opened;
+        EXPECT_TRUE(app->onDesktopBack()) << c.opened;
+        EXPECT_FALSE(c.first->visible()) << c.opened;
+        EXPECT_EQ(shell.panels()->top(), nullptr) << c.opened;
+    }
+
+    // A panel over the player's chapter view closes before the view.
+    openToday();
+    app->shiftChapterView();
+    app->shiftSettings();
+    EXPECT_TRUE(app->onDesktopBack());
+    EXPECT_FALSE(shell.settingsview()->visible());
+    EXPECT_TRUE(app->playerPanel()->chapterview()->visible());
+    EXPECT_TRUE(app->onDesktopBack());
+    EXPECT_FALSE(app->playerPanel()->chapterview()->visible());
+    EXPECT_TRUE(panelShown());
 }
 
 TEST_F(NavigationTest, OfflineTheBackKeyShowsDownloadsButASwipeReturnsToTheLastTab)

@@ -1,12 +1,16 @@
 """What a screen reader hears of the app's values over AT-SPI: clean text,
 the slider's true range, the bars' values, download progress with its
-percentage, and no screen under a panel read as showing."""
+percentage, and no screen under a panel read as showing; and what it does
+with them: a value set on the slider seeks, once."""
 
 import os
 import re
 import subprocess
 import sys
 import tempfile
+import time
+
+from gi.repository import Gio, GLib
 
 from atspi_app import Atspi, app_of, find, log_in, press, start_app, start_keyring, start_publisher, stop, stop_keyring, wait_for
 
@@ -26,6 +30,47 @@ def labels(node, found=None):
     except Exception:  # the tree changed under us
         pass
     return found
+
+
+class Mpris:
+    """The app's media controls on the session bus: where the player stands, and each jump it reports."""
+
+    def __init__(self, pid):
+        self.bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+        self.name = next(n for n in ("org.mpris.MediaPlayer2.corvane_radio",
+                                     f"org.mpris.MediaPlayer2.corvane_radio.instance{pid}") if self.owned(n))
+        self.seeks = []
+        self.bus.signal_subscribe(self.name, "org.mpris.MediaPlayer2.Player", "Seeked", "/org/mpris/MediaPlayer2",
+                                  None, Gio.DBusSignalFlags.NONE,
+                                  lambda *args: self.seeks.append(args[5].unpack()[0] / 1e6))
+
+    def owned(self, name):
+        return self.bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                  "NameHasOwner", GLib.Variant("(s)", (name,)), None, Gio.DBusCallFlags.NONE, 5000,
+                                  None).unpack()[0]
+
+    def position(self):
+        reply = self.bus.call_sync(self.name, "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties", "Get",
+                                   GLib.Variant("(ss)", ("org.mpris.MediaPlayer2.Player", "Position")), None,
+                                   Gio.DBusCallFlags.NONE, 5000, None)
+        return reply.unpack()[0] / 1e6
+
+    def settle(self, seconds):
+        """Waits, taking the signals that arrive meanwhile."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            while GLib.MainContext.default().iteration(False):
+                pass
+            time.sleep(0.05)
+
+
+def elapsed(app):
+    return next((t[len("Elapsed "):] for t in labels(app) if t.startswith("Elapsed ")), None)
+
+
+def seconds_of(timecode):
+    minutes, seconds = timecode.split(":")
+    return int(minutes) * 60 + int(seconds)
 
 
 def main(binary, publisher_binary, maker, data, settings):
@@ -68,6 +113,21 @@ def main(binary, publisher_binary, maker, data, settings):
         played = find(app, Atspi.Role.PROGRESS_BAR, "Played")
         assert played is not None and played.get_maximum_value() == 100, "the played bar has no range"
         assert 0 <= played.get_current_value() <= 100
+
+        # Set as a screen reader's "set value" does: back to the start, the position and the elapsed time follow.
+        mpris = Mpris(app_process.pid)
+        before = mpris.position()
+        target = 1
+        assert before >= target + 2, f"the player stands at {before} s, too near the start to see a seek back"
+        assert slider.set_current_value(target), "the slider refused the value"
+        wait_for("the elapsed time to follow",
+                 lambda: True if target <= seconds_of(elapsed(app) or "99:99") <= target + 2 else None)
+        mpris.settle(1.5)
+        assert target <= mpris.position() <= target + 3, f"the player stands at {mpris.position()} s after the seek"
+        assert target <= slider.get_current_value() <= target + 3, \
+            f"the slider drifted back to {slider.get_current_value()}"
+        assert find(app, Atspi.Role.PANEL, "Player") is not None, "the player closed"
+        assert len(mpris.seeks) == 1 and abs(mpris.seeks[0] - target) < 0.5, f"seeks reported: {mpris.seeks}"
         print("1 passed, 0 failed")
     finally:
         stop(app_process)
