@@ -18,6 +18,7 @@ Item {
     required property string rowName
     required property string playName
     required property string downloadName
+    required property bool canDownload
     required property int promptFont
     required property int bodyFont
     required property int downloadFont
@@ -62,6 +63,7 @@ Item {
             clip: true
             Image {
                 id: listimage
+                objectName: "listimage"
                 anchors.fill: parent
                 source: row.icon
                 sourceSize { width: 192; height: 192 }
@@ -139,7 +141,9 @@ Item {
             Accessible.name: row.playName
             onClicked: App.playListItem(row.index)
         }
+        // A downloaded row has nothing to download: its mark says why the button is gone.
         AppButton {
+            visible: row.canDownload
             activeFocusOnTab: row.current
             text: qsTr("DOWNLOAD")
             width: 124

@@ -144,7 +144,9 @@ void CatalogueLists::playListItem(int index)
 
 void CatalogueLists::downloadListItem(int index)
 {
-    if (Held* list = shownRowList(index)) {
+    // A downloaded episode is not fetched again: the transfer would delete its file.
+    Held* list = shownRowList(index);
+    if (list && list->items.at(index).isDownloaded != QStringLiteral("true")) {
         selectRow(*list, index);
         m_host.downloadEpisode(list->items.at(index).item);
     }

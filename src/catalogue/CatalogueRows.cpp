@@ -13,13 +13,14 @@ constexpr qsizetype kShownTitleLength = 90;
 
 enum Role : qsizetype {
     Guid, Title, Maintitle, IsDownloaded, ShownTitle, Date, Duration, Icon, DownloadedMark,
-    RowName, PlayName, DownloadName, PromptFont, BodyFont, DownloadFont, RoleCount
+    RowName, PlayName, DownloadName, CanDownload, PromptFont, BodyFont, DownloadFont, RoleCount
 };
 
 constexpr std::array<const char16_t*, RoleCount> kRoleNames{
     u"guid",     u"title",          u"maintitle", u"isDownloaded", u"shownTitle",
     u"date",     u"duration",       u"icon",      u"downloadedMark", u"rowName",
-    u"playName", u"downloadName",   u"promptFont", u"bodyFont",      u"downloadFont"};
+    u"playName", u"downloadName",   u"canDownload", u"promptFont",   u"bodyFont",
+    u"downloadFont"};
 
 QString shownTitle(const XmlNode& item)
 {
@@ -61,11 +62,12 @@ QVariant CatalogueRows::value(qsizetype row, qsizetype role) const
     case ShownTitle: return shownTitle(item);
     case Date: return item.child(u"pubDateFormatted").text();
     case Duration: return item.child(u"durationFormatted").text();
-    case Icon: return programmeIcon(entry.maintitle);
+    case Icon: return listItemIcon(item.child(u"guid").text(), entry.maintitle);
     case DownloadedMark: return downloaded ? QStringLiteral("DOWNLOADED") : QString();
     case RowName: return downloaded ? spokenName(item) + QStringLiteral(", downloaded") : spokenName(item);
     case PlayName: return QString(QStringLiteral("Play ") + spokenName(item));
     case DownloadName: return QString(QStringLiteral("Download ") + spokenName(item));
+    case CanDownload: return !downloaded;
     case PromptFont: return fontSize(m_screenHeight, 40);
     case BodyFont: return fontSize(m_screenHeight, 51);
     case DownloadFont: return fontSize(m_screenHeight, 74);

@@ -13,9 +13,9 @@
 
 // The rows a list control shows for held catalogue items, in their order: the
 // fields the row passes on and what it shows (the title by the rows' text
-// rules, date, duration, the programme's picture, the downloaded mark, the
-// names a screen reader reads and the font sizes for a screen this many
-// pixels high). A row is worked out when a view asks for it, from the item
+// rules, date, duration, the programme's picture, the downloaded mark,
+// whether it can be downloaded, the names a screen reader reads and the font
+// sizes for a screen this many pixels high). A row is worked out when a view asks for it, from the item
 // as it was held when the rows were made: a list of ten thousand costs its
 // reset, not ten thousand rows.
 class CatalogueRows final : public RowSource

@@ -24,6 +24,15 @@ QString programmeIcon(const QString& maintitle)
     return maintitle == QStringLiteral("Daybreak Dispatch") ? kDbdPic : kFiresidePic;
 }
 
+QString listItemIcon(const QString& guid, const QString& maintitle)
+{
+    if (guid.startsWith(u"DBD-"))
+        return kDbdPic;
+    if (guid.startsWith(u"FIR-"))
+        return kFiresidePic;
+    return programmeIcon(maintitle);
+}
+
 // The id is "<programme tag>/<the address in base64url>": the image layer
 // decodes percent escapes in ids, base64url has none to lose.
 QString chapterIcon(const ChapterEntry& chapter)

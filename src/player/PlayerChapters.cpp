@@ -1,5 +1,6 @@
 #include "player/PlayerChapters.h"
 
+#include "catalogue/RowText.h"
 #include "controls/PlayerPanelControls.h"
 #include "episodes/ProgrammeIcon.h"
 #include "player/SoundPlayer.h"
@@ -24,11 +25,12 @@ void PlayerChapters::setChapterArray(QList<ChapterEntry> chapters)
     m_chapterArray = std::move(chapters);
     QVariantList rows;
     rows.reserve(m_chapterArray.size());
+    // The rows show the texts by the rows' own rules, as every list does.
     for (const ChapterEntry& c : m_chapterArray)
         rows.append(QVariantMap{{QStringLiteral("start"), c.start},
                                 {QStringLiteral("startformatted"), c.startformatted},
-                                {QStringLiteral("title"), c.title},
-                                {QStringLiteral("description"), c.description},
+                                {QStringLiteral("title"), RowText::restore_forbidden(c.title)},
+                                {QStringLiteral("description"), RowText::restore_forbidden2(c.description)},
                                 {QStringLiteral("icon"), chapterIcon(c)}});
     m_panel.mdGrid2()->setRows(std::move(rows));
 }

@@ -1,3 +1,4 @@
+#include "storage/datamanager.h"
 #include "ui/support/MainWindowTest.h"
 
 #include <QVariantMap>
@@ -135,6 +136,49 @@ TEST_F(CatalogueListUiTest, AListCountsAllItsRowsAndTabFromARowGoesToThatRowsBut
     EXPECT_EQ(window->activeFocusItem(), accessibleItem(field(2, "downloadName"), QAccessible::Button));
     QTest::keyClick(window, Qt::Key_Tab);
     EXPECT_FALSE(view->isAncestorOf(window->activeFocusItem())) << "then out of the list, past the other rows";
+}
+
+TEST_F(CatalogueListUiTest, ADownloadedRowOffersPlayOnlyAndEachRowShowsItsOwnProgramme)
+{
+    BookmarkRow stored;
+    stored.guid = QStringLiteral("DBD-20261201");
+    stored.title = QStringLiteral("Stored");
+    radio.database().addBookmark(stored);
+    ASSERT_TRUE(ScreenReader::press(accessibleItem(QStringLiteral("Fireside"))));
+    FeedItemSpec downloaded;
+    downloaded.guid = stored.guid;
+    downloaded.title = QStringLiteral("Kept for later");
+    FeedItemSpec other;
+    other.guid = QStringLiteral("FIR-20261127");
+    other.title = QStringLiteral("A talk by the fire");
+    ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, feedXml(QStringLiteral("Fireside"), {downloaded, other})));
+    const QVariantList rows = radio.catalogue()->firesideList()->rows();
+    ASSERT_EQ(rows.size(), 2);
+    const auto field = [&](int row, const char* name) { return rows.at(row).toMap().value(QString::fromLatin1(name)).toString(); };
+    ASSERT_EQ(field(0, "downloadedMark"), QStringLiteral("DOWNLOADED"));
+
+    QQuickItem* first = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (first = accessibleItem(field(0, "rowName"), QAccessible::ListItem)); }));
+    EXPECT_NE(accessibleItem(field(0, "playName"), QAccessible::Button), nullptr);
+    EXPECT_EQ(accessibleItem(field(0, "downloadName"), QAccessible::Button), nullptr) << "nothing to download";
+    EXPECT_NE(accessibleItem(field(1, "downloadName"), QAccessible::Button), nullptr);
+    const auto picture = [&](int row) {
+        QQuickItem* item = accessibleItem(field(row, "rowName"), QAccessible::ListItem);
+        QQuickItem* image = item ? item->findChild<QQuickItem*>(QStringLiteral("listimage")) : nullptr;
+        return image ? image->property("source").toUrl().toString() : QString();
+    };
+    EXPECT_TRUE(picture(0).endsWith(QStringLiteral("dbdPic.svg"))) << qPrintable(picture(0));
+    EXPECT_TRUE(picture(1).endsWith(QStringLiteral("firesidePic.svg"))) << qPrintable(picture(1));
+
+    // The Tab path of the downloaded row holds its play button only.
+    QQuickItem* view = accessibleItem(QStringLiteral("Fireside episodes"), QAccessible::List);
+    ASSERT_NE(view, nullptr);
+    view->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_EQ(window->activeFocusItem(), first);
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_EQ(window->activeFocusItem(), accessibleItem(field(0, "playName"), QAccessible::Button));
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_FALSE(view->isAncestorOf(window->activeFocusItem())) << "out of the list";
 }
 
 } // namespace

@@ -364,6 +364,22 @@ TEST_P(CatalogueListsTest, ARowsButtonsLookTheEpisodeUpAndAnUnplayableOneLeavesT
     EXPECT_EQ(requestsTo(path()).size(), 2);
 }
 
+TEST_P(CatalogueListsTest, ADownloadedRowOffersNoDownloadAndItsDownloadDoesNothing)
+{
+    host.storeDownload(QStringLiteral("E-2"), true);
+    press();
+    answer(path(), twoItems());
+    ASSERT_EQ(marks(), (QStringList{QStringLiteral("false"), QStringLiteral("true")}));
+    const QVariantList rows = list()->rows();
+    EXPECT_TRUE(rows.at(0).toMap().value(QStringLiteral("canDownload")).toBool());
+    EXPECT_FALSE(rows.at(1).toMap().value(QStringLiteral("canDownload")).toBool());
+    lists.downloadListItem(1);
+    EXPECT_TRUE(host.downloaded.isEmpty()) << "the transfer would delete the file it has";
+    EXPECT_EQ(list()->selectedIndex(), -1) << "no request runs for the row";
+    lists.downloadListItem(0);
+    EXPECT_EQ(host.downloaded, QStringList{QStringLiteral("E-1")});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lists, CatalogueListsTest,
     ::testing::Values(ListCase{"daily", HeldList::daily, "/RSS/radio/podcast/daily", ScreenMode::daily,

@@ -45,6 +45,7 @@ TEST(CatalogueRows, ARowHoldsWhatItsItemShows)
         {u"rowName"_s, QString(spoken + u", downloaded"_s)},
         {u"playName"_s, QString(u"Play "_s + spoken)},
         {u"downloadName"_s, QString(u"Download "_s + spoken)},
+        {u"canDownload"_s, false},
         {u"promptFont"_s, QVariant(20)},
         {u"bodyFont"_s, QVariant(16)},
         {u"downloadFont"_s, QVariant(11)},
@@ -52,6 +53,7 @@ TEST(CatalogueRows, ARowHoldsWhatItsItemShows)
     EXPECT_EQ(rows.row(0), expected);
     EXPECT_EQ(rows.row(1).value(u"rowName"_s), u"Talk"_s) << "no date, not downloaded";
     EXPECT_EQ(rows.row(1).value(u"downloadedMark"_s), QString());
+    EXPECT_EQ(rows.row(1).value(u"canDownload"_s), true);
 
     // A view reads the same values role by role.
     RowModel model;
@@ -61,6 +63,26 @@ TEST(CatalogueRows, ARowHoldsWhatItsItemShows)
     ASSERT_EQ(roles.size(), expected.size());
     for (auto role = roles.cbegin(); role != roles.cend(); ++role)
         EXPECT_EQ(model.data(model.index(0), role.key()), expected.value(QString::fromUtf8(role.value()))) << role.value().constData();
+}
+
+// A list of mixed programmes (the archive) names none in its channel: each
+// row shows the picture of the programme its own GUID names, as the player does.
+TEST(CatalogueRows, ARowShowsThePictureOfItsOwnProgramme)
+{
+    const XmlNode rss = XmlDecoder().decode("<rss><channel><title>Archive</title>"
+                                            "<item><guid>DBD-20261201</guid></item><item><guid>FIR-20261127</guid></item>"
+                                            "<item><guid>E-3</guid></item></channel></rss>").root;
+    QList<CatalogueItem> held;
+    for (const XmlNode& item : rss.child(u"channel").children(u"item"))
+        held.append(CatalogueItem{item, u"Archive"_s});
+    const CatalogueRows rows(held, 800);
+    EXPECT_EQ(rows.row(0).value(u"icon"_s), programmeIcon(u"Daybreak Dispatch"_s));
+    EXPECT_EQ(rows.row(1).value(u"icon"_s), programmeIcon(u"Fireside"_s));
+    EXPECT_EQ(rows.row(2).value(u"icon"_s), programmeIcon(u"Archive"_s)) << "a GUID naming no programme: the channel's";
+    EXPECT_EQ(rows.row(0).value(u"maintitle"_s), u"Archive"_s) << "the item keeps its channel";
+
+    const CatalogueRows daily({CatalogueItem{rss.child(u"channel").children(u"item").at(2), u"Daybreak Dispatch"_s}}, 800);
+    EXPECT_EQ(daily.row(0).value(u"icon"_s), programmeIcon(u"Daybreak Dispatch"_s));
 }
 
 // The rows are compared by the item they show, so a mark worked out again

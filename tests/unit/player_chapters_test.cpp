@@ -1,3 +1,5 @@
+#include "controls/PlayerPanelControls.h"
+#include "player/PlayerChapters.h"
 #include "support/PlayerFixture.h"
 
 
@@ -152,6 +154,41 @@ TEST_F(ChapterRuleTest, SkipsMoveFifteenSecondsAndStopAtTheEnds)
     ASSERT_TRUE(player.playing());
     EXPECT_NEAR(positionMs(), std::ceil(paused) + 15'000, 1);
     EXPECT_TRUE(player.controls()->pauseBtn()->visible());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ChapterRows, ShowTheTitleAndDescriptionByTheRowsTextRules)
+{
+    struct Case
+    {
+        const char* title;
+        const char* shownTitle;
+        const char* description;
+        const char* shownDescription;
+    };
+    const Case cases[] = {
+        {"Don&#8217;t &amp; stop", "Don't & stop", "plain", "plain"},
+        {"&quot;Live&quot; &#8220;now&#8221;", "\"Live\" \"now\"", "&quot;Live&quot;&nbsp;now", "'Live' now"},
+        {"&amp;lt;b&gt; <em>it</em>&#160;&#8212;", "<b> it", "&apos;s", "'s"},
+    };
+    PlayerPanelControls panel;
+    PlayerChapters chapters{panel};
+    QList<ChapterEntry> entries;
+    for (const Case& c : cases)
+        entries.append(ChapterEntry{QStringLiteral("0"), QStringLiteral("00:00"), QString::fromUtf8(c.title),
+                                    QString::fromUtf8(c.description), {}, QStringLiteral("dbd")});
+    chapters.setChapterArray(entries);
+    const QVariantList rows = panel.mdGrid2()->rows();
+    ASSERT_EQ(rows.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const QVariantMap row = rows.at(qsizetype(i)).toMap();
+        EXPECT_EQ(row.value(QStringLiteral("title")).toString().toStdString(), cases[i].shownTitle) << i;
+        EXPECT_EQ(row.value(QStringLiteral("description")).toString().toStdString(), cases[i].shownDescription) << i;
+    }
+    EXPECT_EQ(chapters.chapterArray().at(0).title, QStringLiteral("Don&#8217;t &amp; stop")) << "the entries keep the feed's text";
 }
 
 } // namespace
