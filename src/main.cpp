@@ -11,6 +11,7 @@
 #include "platform/qt/SoundTouchStretcher.h"
 #include "platform/qt/QtAppStorage.h"
 #include "platform/qt/QtAudioOutput.h"
+#include "platform/qt/HelperPrograms.h"
 #include "platform/qt/QtBrowser.h"
 #include "platform/qt/QtClock.h"
 #include "platform/qt/QtDeviceServices.h"
@@ -151,8 +152,9 @@ int main(int argc, char** argv)
     QtScreen screen;
     QtSecureStore secureStore;
     QtDeviceServices device(clock, storage->directory());
-    QtMailComposer mail;
-    QtBrowser browser;
+    HelperPrograms helpers;
+    QtMailComposer mail(helpers);
+    QtBrowser browser(helpers);
     // Streams are cached on disk as they arrive, never held in memory.
     FfmpegAudioSourceFactory audioSources(downloader, clock,
                                           QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/streams"),

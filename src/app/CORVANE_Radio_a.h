@@ -406,6 +406,7 @@ private:
     void endBusy();
     [[nodiscard]] QString copyrightLine() const;
     [[nodiscard]] struct SupportFacts supportFacts() const;
+    void offerDetailsByHand(const struct SupportFacts& facts);
     // The database has deleted a played download's bookmark.
     void onPlayedDownloadDeleted();
 

@@ -7,6 +7,8 @@
 #include "platform/Platform.h"
 #include "platform/Screen.h"
 
+#include <QPointer>
+
 SupportFacts CORVANE_Radio_a::supportFacts() const
 {
     return {m_state.details.value_or(DeviceDetails{}), m_platform.screen.resolution(), getDriveSpace(), m_state.thisVersion};
@@ -30,9 +32,19 @@ void CORVANE_Radio_a::sendDetails()
     // The screen and the free space as they are now; the rest as read at start-up.
     const SupportFacts facts = supportFacts();
     MailComposer& mail = m_platform.mail;
+    // xdg-email may take the draft and only then find no mail program behind it.
+    const auto byHand = [self = QPointer(this), facts] {
+        if (self)
+            self->offerDetailsByHand(facts);
+    };
     if (mail.canSendMail()
-        && mail.openDraft({kSupportMailSubject, {m_config.supportAddress}, supportMailBody(facts)}) == MailDraftStatus::Opened)
+        && mail.openDraft({kSupportMailSubject, {m_config.supportAddress}, supportMailBody(facts)}, byHand) == MailDraftStatus::Opened)
         return;
+    offerDetailsByHand(facts);
+}
+
+void CORVANE_Radio_a::offerDetailsByHand(const SupportFacts& facts)
+{
     // No mail program took the draft: the details still reach support, by hand.
     m_platform.device.copyToClipboard(serviceSummary(facts));
     showFailure(QStringLiteral("No Mail Program!"),

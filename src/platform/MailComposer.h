@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct MailDraft
 {
     QString subject;
@@ -11,7 +13,7 @@ struct MailDraft
 };
 
 enum class MailDraftStatus {
-    Opened,           // handed to the mail program; whether it is sent is not known
+    Opened,           // handed on; whether it is sent is not known
     NotAvailable,     // no mail program on this device
     InvalidRecipient, // a recipient is not a plain address; nothing was opened
     LaunchFailed,
@@ -22,8 +24,11 @@ class MailComposer
 {
 public:
     virtual ~MailComposer() = default;
+    // Runs later when a draft handed on turns out to reach no mail program.
+    using Failed = std::function<void()>;
+
     [[nodiscard]] virtual bool canSendMail() const = 0;
-    virtual MailDraftStatus openDraft(const MailDraft& draft) = 0;
+    virtual MailDraftStatus openDraft(const MailDraft& draft, Failed onFailed) = 0;
 };
 
 // A plain address, one a mail program cannot take for an option or for a

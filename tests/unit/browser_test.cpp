@@ -1,5 +1,10 @@
 #include "platform/doubles/FakeBrowser.h"
+#include "platform/qt/HelperPrograms.h"
 #include "platform/qt/QtBrowser.h"
+#include "support/FakeHelperProgram.h"
+
+#include <QProcess>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +56,26 @@ TEST(QtBrowser, HandsOverTheParsedUrlAndReportsFailure)
     });
     EXPECT_EQ(browser.open(QStringLiteral(" https://www.corvane.example/x ")), BrowserStatus::Failed);
     EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://www.corvane.example/x"))});
+}
+
+TEST(QtBrowserWithXdgOpen, TheHelpersOutputStaysOffStderrAndAFailureIsSaidOnce)
+{
+    struct Case
+    {
+        int exitStatus;
+        QStringList messages;
+    };
+    const Case cases[] = {{0, {}}, {4, {QStringLiteral("xdg-open failed with exit status 4")}}};
+    for (const Case& c : cases) {
+        const FakeHelperProgram xdgOpen(QStringLiteral("xdg-open"), c.exitStatus);
+        CapturedStderr stderrOfApp;
+        HelperPrograms helpers;
+        QtBrowser browser(helpers);
+        EXPECT_EQ(browser.open(QStringLiteral("https://www.corvane.example/x")), BrowserStatus::Opened);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return helpers.findChildren<QProcess*>().isEmpty(); }, 10000)) << c.exitStatus;
+        EXPECT_FALSE(stderrOfApp.text().contains(FakeHelperProgram::kOutput)) << c.exitStatus;
+        EXPECT_EQ(stderrOfApp.messages(), c.messages) << c.exitStatus;
+    }
 }
 
 TEST(FakeBrowser, RecordsRequestsAndOpensLikeTheRealOne)

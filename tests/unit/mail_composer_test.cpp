@@ -1,5 +1,10 @@
 #include "platform/doubles/FakeMailComposer.h"
+#include "platform/qt/HelperPrograms.h"
 #include "platform/qt/QtMailComposer.h"
+#include "support/FakeHelperProgram.h"
+
+#include <QProcess>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +21,8 @@ class QtMailComposerTest : public ::testing::Test
 protected:
     QtMailComposer composer(bool launches = true)
     {
-        return QtMailComposer(QStringLiteral("/usr/bin/xdg-email"), [this, launches](const QString& program, const QStringList& arguments) {
+        return QtMailComposer(QStringLiteral("/usr/bin/xdg-email"), [this, launches](const QString& program, const QStringList& arguments,
+                                                                                          const MailComposer::Failed&) {
             m_launches.push_back({program, arguments});
             return launches;
         });
@@ -31,7 +37,7 @@ TEST_F(QtMailComposerTest, HandsTheDraftToXdgEmailAsSeparateArguments)
     const MailDraft draft{QStringLiteral("CORVANE Radio Mobile - Error Report"), {QStringLiteral("support@corvane.example")},
         QStringLiteral("<h6><i>*Please enter*</i></h6><br><br><b>My name is:</b><br><br>"
                        "<b>Device model: </b>Pixel &quot;7&quot; &amp; $(reboot) `id`; rm -rf ~<br>mb<br />")};
-    EXPECT_EQ(mail.openDraft(draft), MailDraftStatus::Opened);
+    EXPECT_EQ(mail.openDraft(draft, {}), MailDraftStatus::Opened);
     ASSERT_EQ(m_launches.size(), 1u);
     EXPECT_EQ(m_launches[0].program, QStringLiteral("/usr/bin/xdg-email"));
     // Shell syntax in the body stays text: it goes to the program as one argument.
@@ -61,7 +67,7 @@ TEST_F(QtMailComposerTest, BodyBecomesPlainText)
     auto mail = composer();
     for (const Case& c : cases) {
         m_launches.clear();
-        ASSERT_EQ(mail.openDraft({QStringLiteral("s"), {}, QString::fromUtf8(c.html)}), MailDraftStatus::Opened);
+        ASSERT_EQ(mail.openDraft({QStringLiteral("s"), {}, QString::fromUtf8(c.html)}, {}), MailDraftStatus::Opened);
         EXPECT_EQ(m_launches.at(0).arguments.at(4), QString::fromUtf8(c.text)) << c.html;
     }
 }
@@ -69,7 +75,7 @@ TEST_F(QtMailComposerTest, BodyBecomesPlainText)
 TEST_F(QtMailComposerTest, SubjectStaysOneLineAndLosesNul)
 {
     auto mail = composer();
-    ASSERT_EQ(mail.openDraft({QStringLiteral("a\r\nBcc: x@y.example") + QChar(0), {}, QStringLiteral("b") + QChar(0) + QStringLiteral("c")}),
+    ASSERT_EQ(mail.openDraft({QStringLiteral("a\r\nBcc: x@y.example") + QChar(0), {}, QStringLiteral("b") + QChar(0) + QStringLiteral("c")}, {}),
         MailDraftStatus::Opened);
     EXPECT_EQ(m_launches.at(0).arguments.at(2), QStringLiteral("a  Bcc: x@y.example"));
     EXPECT_EQ(m_launches.at(0).arguments.at(4), QStringLiteral("bc"));
@@ -81,32 +87,57 @@ TEST_F(QtMailComposerTest, RefusesRecipientsThatAreNotPlainAddresses)
     for (const QString& recipient : {QStringLiteral("--attach=/etc/passwd"), QStringLiteral("-x@y.example"),
              QStringLiteral("mailto:a@b.example?attach=/etc/passwd"), QStringLiteral("a@b.example?cc=c@d.example"),
              QStringLiteral("a b@c.example"), QStringLiteral("a@b.example\n"), QStringLiteral("nobody"), QString()})
-        EXPECT_EQ(mail.openDraft({QStringLiteral("s"), {QStringLiteral("ok@corvane.example"), recipient}, {}}), MailDraftStatus::InvalidRecipient)
+        EXPECT_EQ(mail.openDraft({QStringLiteral("s"), {QStringLiteral("ok@corvane.example"), recipient}, {}}, {}), MailDraftStatus::InvalidRecipient)
             << recipient.toStdString();
     EXPECT_TRUE(m_launches.empty());
 }
 
 TEST_F(QtMailComposerTest, ReportsAMissingProgramAndAFailedLaunch)
 {
-    QtMailComposer none(QString(), [this](const QString& program, const QStringList& arguments) {
+    QtMailComposer none(QString(), [this](const QString& program, const QStringList& arguments, const MailComposer::Failed&) {
         m_launches.push_back({program, arguments});
         return true;
     });
     EXPECT_FALSE(none.canSendMail());
-    EXPECT_EQ(none.openDraft({QStringLiteral("s"), {QStringLiteral("a@b.example")}, {}}), MailDraftStatus::NotAvailable);
+    EXPECT_EQ(none.openDraft({QStringLiteral("s"), {QStringLiteral("a@b.example")}, {}}, {}), MailDraftStatus::NotAvailable);
     EXPECT_TRUE(m_launches.empty());
 
     auto failing = composer(false);
-    EXPECT_EQ(failing.openDraft({QStringLiteral("s"), {QStringLiteral("a@b.example")}, {}}), MailDraftStatus::LaunchFailed);
+    EXPECT_EQ(failing.openDraft({QStringLiteral("s"), {QStringLiteral("a@b.example")}, {}}, {}), MailDraftStatus::LaunchFailed);
+}
+
+// xdg-email takes the draft, then exits 3 when no mail program is behind it.
+TEST(QtMailComposerWithXdgEmail, AFailedExitStatusIsReportedAndTheHelpersOutputStaysOffStderr)
+{
+    struct Case
+    {
+        int exitStatus;
+        bool failed;
+    };
+    for (const Case c : {Case{0, false}, Case{3, true}}) {
+        const FakeHelperProgram xdgEmail(QStringLiteral("xdg-email"), c.exitStatus);
+        CapturedStderr stderrOfApp;
+        HelperPrograms helpers;
+        QtMailComposer mail(helpers);
+        int failures = 0;
+        ASSERT_TRUE(mail.canSendMail());
+        ASSERT_EQ(mail.openDraft({QStringLiteral("s"), {QStringLiteral("a@b.example")}, {}}, [&] { ++failures; }), MailDraftStatus::Opened);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return helpers.findChildren<QProcess*>().isEmpty(); }, 10000)) << c.exitStatus;
+        EXPECT_EQ(failures, c.failed ? 1 : 0) << c.exitStatus;
+        EXPECT_FALSE(stderrOfApp.text().contains(FakeHelperProgram::kOutput)) << c.exitStatus;
+        // A failure is said once; a success says nothing.
+        EXPECT_EQ(stderrOfApp.messages(), c.failed ? QStringList{QStringLiteral("xdg-email failed with exit status 3")} : QStringList{})
+            << c.exitStatus;
+    }
 }
 
 TEST(FakeMailComposer, RecordsDraftsAndRefusesLikeTheRealOne)
 {
     FakeMailComposer mail;
-    EXPECT_EQ(mail.openDraft({QStringLiteral("s"), {QStringLiteral("-x")}, {}}), MailDraftStatus::InvalidRecipient);
-    EXPECT_EQ(mail.openDraft({QStringLiteral("s"), {QStringLiteral("a@b.example")}, QStringLiteral("<br>")}), MailDraftStatus::Opened);
+    EXPECT_EQ(mail.openDraft({QStringLiteral("s"), {QStringLiteral("-x")}, {}}, {}), MailDraftStatus::InvalidRecipient);
+    EXPECT_EQ(mail.openDraft({QStringLiteral("s"), {QStringLiteral("a@b.example")}, QStringLiteral("<br>")}, {}), MailDraftStatus::Opened);
     mail.setCanSendMail(false);
-    EXPECT_EQ(mail.openDraft({QStringLiteral("t"), {QStringLiteral("a@b.example")}, {}}), MailDraftStatus::NotAvailable);
+    EXPECT_EQ(mail.openDraft({QStringLiteral("t"), {QStringLiteral("a@b.example")}, {}}, {}), MailDraftStatus::NotAvailable);
     ASSERT_EQ(mail.drafts().size(), 1u);
     EXPECT_EQ(mail.drafts()[0].htmlBody, QStringLiteral("<br>"));
 }

@@ -72,6 +72,20 @@ TEST_F(SupportReportTest, WithoutAMailProgramTheDetailsGoToTheClipboardAndTheUse
     EXPECT_TRUE(fakes.device.dialogs().current()->message.contains(Config{}.supportAddress));
 }
 
+TEST_F(SupportReportTest, WhenTheMailProgramFailsAfterTakingTheDraftTheDetailsGoToTheClipboard)
+{
+    pressLogo("Send To Support");
+    ASSERT_EQ(fakes.mail.drafts().size(), 1u);
+    EXPECT_TRUE(fakes.device.clipboard().isEmpty());
+    fakes.mail.failLastDraft();
+    EXPECT_EQ(fakes.device.clipboard(), QStringLiteral("Screen size: 405 x 720\nAndroid OS version: Debian 12\nManufacturer: Lenovo\n"
+                                                       "Device model: ThinkPad X1\nKernal: Desk-7\nDisk space free: 2mb\n"
+                                                       "CORVANE Radio Version: ") + QStringLiteral(CORVANE_VERSION) + u'\n');
+    ASSERT_NE(fakes.device.dialogs().current(), nullptr);
+    EXPECT_EQ(fakes.device.dialogs().current()->title, QStringLiteral("No Mail Program!"));
+    EXPECT_TRUE(fakes.device.dialogs().current()->message.contains(Config{}.supportAddress));
+}
+
 TEST(SupportReport, DeviceDetailsCannotTurnIntoMarkupOfTheDraft)
 {
     SupportFacts facts;

@@ -1,9 +1,25 @@
 #include "platform/qt/QtBrowser.h"
 
-#include <QDesktopServices>
+#include "platform/qt/HelperPrograms.h"
 
-QtBrowser::QtBrowser()
-    : QtBrowser([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+#include <QDesktopServices>
+#include <QStandardPaths>
+
+namespace {
+
+QtBrowser::Opener xdgOpen(HelperPrograms& helpers)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (program.isEmpty())
+        return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    // Its failure later is said by the helpers; nothing waits for the browser.
+    return [&helpers, program](const QUrl& url) { return helpers.start(program, {url.toString(QUrl::FullyEncoded)}, {}); };
+}
+
+} // namespace
+
+QtBrowser::QtBrowser(HelperPrograms& helpers)
+    : QtBrowser(xdgOpen(helpers))
 {
 }
 

@@ -1,6 +1,7 @@
 #include "platform/qt/QtMailComposer.h"
 
-#include <QProcess>
+#include "platform/qt/HelperPrograms.h"
+
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -90,9 +91,11 @@ QString argumentText(QString text, bool oneLine)
 
 } // namespace
 
-QtMailComposer::QtMailComposer()
+QtMailComposer::QtMailComposer(HelperPrograms& helpers)
     : QtMailComposer(QStandardPaths::findExecutable(QStringLiteral("xdg-email")),
-          [](const QString& program, const QStringList& arguments) { return QProcess::startDetached(program, arguments); })
+          [&helpers](const QString& program, const QStringList& arguments, Failed onFailed) {
+              return helpers.start(program, arguments, std::move(onFailed));
+          })
 {
 }
 
@@ -102,7 +105,7 @@ QtMailComposer::QtMailComposer(QString program, Launcher launch)
 {
 }
 
-MailDraftStatus QtMailComposer::openDraft(const MailDraft& draft)
+MailDraftStatus QtMailComposer::openDraft(const MailDraft& draft, Failed onFailed)
 {
     if (!canSendMail())
         return MailDraftStatus::NotAvailable;
@@ -113,5 +116,5 @@ MailDraftStatus QtMailComposer::openDraft(const MailDraft& draft)
         QStringLiteral("--subject"), argumentText(draft.subject, true),
         QStringLiteral("--body"), argumentText(plainTextOf(draft.htmlBody), false)};
     arguments += draft.recipients;
-    return m_launch(m_program, arguments) ? MailDraftStatus::Opened : MailDraftStatus::LaunchFailed;
+    return m_launch(m_program, arguments, std::move(onFailed)) ? MailDraftStatus::Opened : MailDraftStatus::LaunchFailed;
 }
