@@ -373,7 +373,8 @@ TEST_F(PlayerScreenTest, ADamagedDownloadOffersItsDeletionAndAStreamThatFailsSay
     screen.openEpisode(host.record, std::nullopt);
     sources.last().fail();
     EXPECT_EQ(host.damagedPlays, 0);
-    EXPECT_EQ(device.dialogs().openCount(), 0);
+    EXPECT_EQ(device.dialogs().openCount(), 0) << "no word of a damaged download";
+    EXPECT_TRUE(device.vibrations().empty());
 
     for (const char* answer : {"KEEP", "DELETE"}) {
         SCOPED_TRACE(answer);
@@ -404,6 +405,22 @@ TEST_F(PlayerScreenTest, TheRetryOpensTheStreamAfreshFromItsFirstChapter)
     sources.last().open();
     screen.retryStream();
     EXPECT_EQ(sources.addresses().size(), 3) << "a downloaded copy is not retried";
+}
+
+// The figure is written out: a test that reads it from the notices' own
+// constant would follow it anywhere.
+TEST_F(PlayerScreenTest, AStreamWithoutANewByteForEightSecondsHasStalled)
+{
+    clock.advance(500); // the last byte lands between two polls
+    open(std::nullopt, false);
+    ASSERT_TRUE(screen.shown());
+    clock.advance(7'900);
+    EXPECT_FALSE(panel.stallNotice()->visible()) << "7.9 s without a byte is no stall";
+    clock.advance(1'100);
+    ASSERT_TRUE(panel.stallNotice()->visible()) << "told within a poll of 8 s";
+    EXPECT_EQ(panel.stallNotice()->heading(), QStringLiteral("Connection stalled"));
+    EXPECT_EQ(panel.stallNotice()->text(),
+              QStringLiteral("No sound has arrived for 8 seconds. Retry, or close the player."));
 }
 
 TEST_F(PlayerScreenTest, TheSpeedButtonSpeedsUpTheEpisodeAndANewOneStartsAtNormalSpeed)
