@@ -368,6 +368,33 @@ TEST_F(PlayerScreenTest, ALeftSwipeStopsTheSoundAndKeepsThePanel)
     EXPECT_TRUE(host.returns.isEmpty());
 }
 
+// The left swipe's stop resets the speed: what plays after it is 1x, from
+// where the sound stopped.
+TEST_F(PlayerScreenTest, AResumeAfterALeftSwipePlaysOnAtNormalSpeedFromWhereItStopped)
+{
+    host.rating = SpeedRating::High;
+    host.speedSetting = true;
+    player().setSimpleplayer(false);
+    open();
+    ASSERT_NE(player().engine().filter(), nullptr);
+    screen.shiftSpeed();
+    screen.shiftSpeed();
+    clock.advance(10'000);
+    screen.onSwipe(-1);
+    const double stopped = player().position();
+    EXPECT_NEAR(stopped, 20'000, 50) << "ten seconds at 2x";
+    EXPECT_EQ(panel.butt1label()->text(), QStringLiteral("Speed 1x"));
+    EXPECT_EQ(speed.pitchShiftFactor(), 1);
+    EXPECT_EQ(player().engine().filter()->tempo(), 1) << "the sound agrees with the caption";
+
+    player().playPause();
+    player().playPause();
+    ASSERT_TRUE(player().playing());
+    EXPECT_NEAR(player().position(), stopped, 50);
+    clock.advance(10'000);
+    EXPECT_NEAR(player().position(), stopped + 10'000, 50) << "at 1x";
+}
+
 TEST_F(PlayerScreenTest, ADamagedDownloadOffersItsDeletionAndAStreamThatFailsSaysNothing)
 {
     screen.openEpisode(host.record, std::nullopt);
