@@ -109,7 +109,8 @@ public:
     void setWatch(bool watch) { m_watch = watch; }
     void setSimpleplayer(bool simple) { m_simpleplayer = simple; }
 
-    // The speed path's members for the loaded sound: a new stretcher at tempo 1 and the pump.
+    // The speed path's members for the loaded sound: a new stretcher at tempo 1 and the pump,
+    // going on from where the plain path played or paused.
     void makeSpeedMembers();
     // Re-bases the position reckoning and plays on at the factor; nothing before the members exist.
     void updateFilter(double factor);

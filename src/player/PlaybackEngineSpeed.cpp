@@ -17,7 +17,11 @@ void PlaybackEngine::makeSpeedMembers()
 {
     if (!m_sound)
         return;
+    // A resume before the threshold played on the plain path: the speed
+    // path goes on from there, not from the start.
     pause();
+    const qint64 from = m_pausePosition;
+    m_pausePosition = 0;
     m_filter.reset();
     m_stretcher = m_services.stretchers.create();
     m_filter = std::make_unique<SampleFilter>(*m_sound, *m_stretcher, Frames::fromMs(kPlaybackBufferMs));
@@ -25,7 +29,10 @@ void PlaybackEngine::makeSpeedMembers()
     m_outputSound = [filter = m_filter.get()](std::span<float> out) { return filter->fill(out); };
     m_channelOffset = Frames();
     m_filterChangedOutputPosition = 0;
-    m_filterChangedPosition = 0;
+    m_filterChangedPosition = double(from);
+    m_advancedPausePosition = from;
+    if (from > 0)
+        m_filter->setSourcePosition(Frames::fromMs(double(from)));
 }
 
 Frames PlaybackEngine::outputFrames() const

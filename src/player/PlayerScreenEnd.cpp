@@ -66,6 +66,8 @@ void PlayerScreen::stopMusic()
     // Offline there is no transfer left to end.
     m_player.stop(m_host.isConnected());
     m_speed.resetSpeed();
+    // What a resume plays is what the caption and the media controls say.
+    m_player.updateFilter(m_speed.pitchShiftFactor());
     m_panel.downloadarea()->hide();
 }
 

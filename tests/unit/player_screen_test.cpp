@@ -368,12 +368,40 @@ TEST_F(PlayerScreenTest, ALeftSwipeStopsTheSoundAndKeepsThePanel)
     EXPECT_TRUE(host.returns.isEmpty());
 }
 
+// The left swipe's stop resets the speed: what plays after it is 1x, from
+// where the sound stopped.
+TEST_F(PlayerScreenTest, AResumeAfterALeftSwipePlaysOnAtNormalSpeedFromWhereItStopped)
+{
+    host.rating = SpeedRating::High;
+    host.speedSetting = true;
+    player().setSimpleplayer(false);
+    open();
+    ASSERT_NE(player().engine().filter(), nullptr);
+    screen.shiftSpeed();
+    screen.shiftSpeed();
+    clock.advance(10'000);
+    screen.onSwipe(-1);
+    const double stopped = player().position();
+    EXPECT_NEAR(stopped, 20'000, 50) << "ten seconds at 2x";
+    EXPECT_EQ(panel.butt1label()->text(), QStringLiteral("Speed 1x"));
+    EXPECT_EQ(speed.pitchShiftFactor(), 1);
+    EXPECT_EQ(player().engine().filter()->tempo(), 1) << "the sound agrees with the caption";
+
+    player().playPause();
+    player().playPause();
+    ASSERT_TRUE(player().playing());
+    EXPECT_NEAR(player().position(), stopped, 50);
+    clock.advance(10'000);
+    EXPECT_NEAR(player().position(), stopped + 10'000, 50) << "at 1x";
+}
+
 TEST_F(PlayerScreenTest, ADamagedDownloadOffersItsDeletionAndAStreamThatFailsSaysNothing)
 {
     screen.openEpisode(host.record, std::nullopt);
     sources.last().fail();
     EXPECT_EQ(host.damagedPlays, 0);
-    EXPECT_EQ(device.dialogs().openCount(), 0);
+    EXPECT_EQ(device.dialogs().openCount(), 0) << "no word of a damaged download";
+    EXPECT_TRUE(device.vibrations().empty());
 
     for (const char* answer : {"KEEP", "DELETE"}) {
         SCOPED_TRACE(answer);
@@ -404,6 +432,22 @@ TEST_F(PlayerScreenTest, TheRetryOpensTheStreamAfreshFromItsFirstChapter)
     sources.last().open();
     screen.retryStream();
     EXPECT_EQ(sources.addresses().size(), 3) << "a downloaded copy is not retried";
+}
+
+// The figure is written out: a test that reads it from the notices' own
+// constant would follow it anywhere.
+TEST_F(PlayerScreenTest, AStreamWithoutANewByteForEightSecondsHasStalled)
+{
+    clock.advance(500); // the last byte lands between two polls
+    open(std::nullopt, false);
+    ASSERT_TRUE(screen.shown());
+    clock.advance(7'900);
+    EXPECT_FALSE(panel.stallNotice()->visible()) << "7.9 s without a byte is no stall";
+    clock.advance(1'100);
+    ASSERT_TRUE(panel.stallNotice()->visible()) << "told within a poll of 8 s";
+    EXPECT_EQ(panel.stallNotice()->heading(), QStringLiteral("Connection stalled"));
+    EXPECT_EQ(panel.stallNotice()->text(),
+              QStringLiteral("No sound has arrived for 8 seconds. Retry, or close the player."));
 }
 
 TEST_F(PlayerScreenTest, TheSpeedButtonSpeedsUpTheEpisodeAndANewOneStartsAtNormalSpeed)

@@ -580,6 +580,41 @@ TEST_F(SoundPlayerSpeedPlaybackTest, TheMembersComeAtTheThresholdAtTempoOneAndEa
     EXPECT_EQ(m_player.engine().filter()->tempo(), 1) << "a new episode starts at normal speed";
 }
 
+// Before the threshold the speed path has no members, so a resume plays on
+// the plain path; the members go on from there, and so does the sound.
+TEST_F(SoundPlayerSpeedPlaybackTest, AResumeBeforeTheThresholdGoesOnOnTheSpeedPathFromWhereItPlayed)
+{
+    FakeAudioSource& source = openStream(seconds(1200));
+    source.progress(400, 1000);
+    ASSERT_FALSE(m_player.playing()) << "below half of the file";
+    m_player.onPauseBtn();
+    m_player.onResumeBtn();
+    ASSERT_TRUE(m_player.playing()) << "on the plain path";
+    m_clock.advance(30'123); // off the source's 1000-frame pattern
+    m_sink.setRecording(true);
+    source.progress(600, 1000);
+    ASSERT_NE(m_player.engine().filter(), nullptr);
+    const double from = m_player.readposition();
+    EXPECT_NEAR(from, 30'123, 50) << "not back at 0:00";
+    m_clock.advance(10'000);
+    EXPECT_NEAR(m_player.readposition(), 40'123, 50);
+    ASSERT_FALSE(m_sink.recorded().empty());
+    EXPECT_EQ(m_sink.recorded().front(), FakeAudioSource::sampleAt(Frames::fromMs(from).count())) << "the sound goes on from there too";
+    m_player.updateFilter(2);
+    m_clock.advance(10'000);
+    EXPECT_NEAR(m_player.readposition(), 60'123, 50);
+
+    // Paused before the threshold: the threshold resumes from the pause.
+    FakeAudioSource& paused = openStream(seconds(1200));
+    paused.progress(400, 1000);
+    m_player.onPauseBtn();
+    m_player.onResumeBtn();
+    m_clock.advance(20'000);
+    m_player.onPauseBtn();
+    paused.progress(600, 1000);
+    EXPECT_NEAR(m_player.readposition(), 20'000, 50);
+}
+
 TEST_F(SoundPlayerSpeedPlaybackTest, TheElapsedTimeStaysAtAChangeAndThenRunsAtTheNewSpeed)
 {
     speedStream();
