@@ -52,6 +52,8 @@ MemberAccount::~MemberAccount()
 {
     for (HttpClient::RequestId id : m_checks)
         m_platform.http.cancel(id);
+    if (m_login)
+        m_platform.http.cancel(*m_login);
 }
 
 void MemberAccount::checkFirstRun()
