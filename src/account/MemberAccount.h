@@ -126,6 +126,6 @@ private:
     std::optional<HttpClient::RequestId> m_login;
     // The login dialog is open: asking again waits for its answer.
     bool m_asking = false;
-    // The keyring notice has opened the login panel once already.
+    // The keyring notice has been given.
     bool m_storeFailureShown = false;
 };
