@@ -52,6 +52,8 @@ MemberAccount::~MemberAccount()
 {
     for (HttpClient::RequestId id : m_checks)
         m_platform.http.cancel(id);
+    if (m_login)
+        m_platform.http.cancel(*m_login);
 }
 
 void MemberAccount::checkFirstRun()
@@ -180,12 +182,14 @@ void MemberAccount::storeAnswered(bool usable)
 
 void MemberAccount::noteStoreFailure()
 {
+    // Said once, as a line of the login panel, where the login is asked for.
+    // It never opens the panel: a store answering late would cover whatever
+    // the user has gone on to.
+    if (m_storeFailureShown)
+        return;
+    m_storeFailureShown = true;
     m_controls.keyringNotice()->setText(
         QStringLiteral("Your login cannot be kept on this device: no unlocked keyring is available. "
                        "You will be asked for it again."));
     m_controls.keyringNotice()->show();
-    if (m_storeFailureShown)
-        return;
-    m_storeFailureShown = true;
-    m_host.loginview().show();
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 
 struct Config;
@@ -107,6 +108,7 @@ private:
     // The member server's address may not carry credentials: nothing was sent.
     void tellInsecure(std::function<void()> onDismissed);
     [[nodiscard]] static bool holdsRadio(const XmlNode& reply);
+    void cancelLogin();
 
     Platform& m_platform;
     const Config& m_config;
@@ -120,8 +122,10 @@ private:
     std::unique_ptr<Timer> m_warningTimer;
     // Checks still out; a logout cancels them, since they carry the old credentials.
     std::set<HttpClient::RequestId> m_checks;
+    // The login request still out; a logout cancels it, lest its acceptance log the member in again.
+    std::optional<HttpClient::RequestId> m_login;
     // The login dialog is open: asking again waits for its answer.
     bool m_asking = false;
-    // The keyring notice has opened the login panel once already.
+    // The keyring notice has been given.
     bool m_storeFailureShown = false;
 };

@@ -7,6 +7,8 @@
 #include "platform/Platform.h"
 #include "platform/XmlNode.h"
 
+#include <optional>
+
 namespace {
 
 constexpr int kWarningMs = 3000;
@@ -18,16 +20,36 @@ const QString kNamePrompt = QStringLiteral("Your email address");
 const QString kPasswordPrompt = QStringLiteral("Your password");
 const QString kValidMessage = QStringLiteral("Please enter a valid username and password to login!");
 
-// The dialog that follows a refused login, by whether the name and the password were right.
-QString refusalTitle(bool nameKnown, bool passwordRight)
+// A refused login's word on one part: "yes" right, "no" wrong, anything else no verdict.
+std::optional<bool> verdict(const XmlNode& field)
 {
-    if (!nameKnown && !passwordRight)
+    if (field.text() == QStringLiteral("yes"))
+        return true;
+    if (field.text() == QStringLiteral("no"))
+        return false;
+    return std::nullopt;
+}
+
+// The dialog that follows a refused login, by whether the name and the password were right;
+// none unless both parts have a verdict.
+QString refusalTitle(std::optional<bool> nameKnown, std::optional<bool> passwordRight)
+{
+    if (!nameKnown || !passwordRight)
+        return {};
+    if (!*nameKnown && !*passwordRight)
         return QStringLiteral("Login Failed!");
-    if (nameKnown && !passwordRight)
+    if (*nameKnown && !*passwordRight)
         return QStringLiteral("Password Failed!");
-    if (!nameKnown && passwordRight)
+    if (!*nameKnown && *passwordRight)
         return QStringLiteral("Username Failed!");
     return {};
+}
+
+// The check or the cross beside one part, or neither without a verdict.
+void markPart(Control& check, Control& cross, std::optional<bool> right)
+{
+    check.setVisible(right == true);
+    cross.setVisible(right == false);
 }
 
 } // namespace
@@ -90,14 +112,34 @@ void MemberAccount::logUserIn()
     const QString password = m_controls.password()->text();
     if (name.isEmpty() || password.isEmpty() || !m_host.isConnected())
         return;
+    // Only the latest login's answer counts.
+    cancelLogin();
     for (Control* icon : m_controls.icons())
         icon->hide();
     m_controls.throbber1()->show();
     m_controls.throbber2()->show();
     m_state.uname = name;
     m_state.pword = password;
-    static_cast<void>(send(m_config.loginUser, [this](const XmlNode& reply) { handleLogin(reply); },
-                           [this](const HttpFailure& failure) { onLoginFault(failure); }));
+    m_login = send(
+        m_config.loginUser,
+        [this](const XmlNode& reply) {
+            m_login.reset();
+            handleLogin(reply);
+        },
+        [this](const HttpFailure& failure) {
+            m_login.reset();
+            onLoginFault(failure);
+        });
+}
+
+void MemberAccount::cancelLogin()
+{
+    if (!m_login)
+        return;
+    m_platform.http.cancel(*m_login);
+    m_login.reset();
+    m_controls.throbber1()->hide();
+    m_controls.throbber2()->hide();
 }
 
 void MemberAccount::handleLogin(const XmlNode& reply)
@@ -120,12 +162,11 @@ void MemberAccount::handleLogin(const XmlNode& reply)
         m_host.loginview().hide();
         m_state.loginComplete = true;
     } else if (returnMe == QStringLiteral("0")) {
-        const bool nameKnown = reply.child(u"ug").text() != QStringLiteral("no");
-        const bool passwordRight = reply.child(u"pg").text() != QStringLiteral("no");
-        m_controls.usercheck()->setVisible(nameKnown);
-        m_controls.userx()->setVisible(!nameKnown);
-        m_controls.passcheck()->setVisible(passwordRight);
-        m_controls.passx()->setVisible(!passwordRight);
+        // A part without a verdict is marked neither right nor wrong, and no dialog blames it.
+        const std::optional<bool> nameKnown = verdict(reply.child(u"ug"));
+        const std::optional<bool> passwordRight = verdict(reply.child(u"pg"));
+        markPart(*m_controls.usercheck(), *m_controls.userx(), nameKnown);
+        markPart(*m_controls.passcheck(), *m_controls.passx(), passwordRight);
         if (const QString title = refusalTitle(nameKnown, passwordRight); !title.isEmpty())
             m_host.showFailure(title, kValidMessage, kTryAgain, [this] { runInputModal(); });
         m_controls.logoutbut()->hide();
@@ -165,6 +206,8 @@ void MemberAccount::logUserOut()
     for (HttpClient::RequestId id : m_checks)
         m_platform.http.cancel(id);
     m_checks.clear();
+    // So does a login still out: its acceptance would log the member in again.
+    cancelLogin();
     m_store.clear([this](bool usable) { storeAnswered(usable); });
     runInputModal();
 }

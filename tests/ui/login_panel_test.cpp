@@ -80,4 +80,24 @@ TEST_F(LoginPanelTest, TheStoredPasswordShowsAsDotsAndNoItemHoldsIt)
     EXPECT_EQ(holding(QStringLiteral("0123456789")), QStringList());
 }
 
+TEST_F(LoginPanelTest, AKeyringThatRefusesLateCoversNothingAndItsNoticeWaitsOnThePanel)
+{
+    answerToday();
+    endSplash();
+    radio.shiftSettings();
+    fakes.secureStore.failWith(SecureStoreStatus::Unavailable);
+    radio.updateUser(QStringLiteral("listener@corvane.example"), kPassword, QStringLiteral("y"), QStringLiteral("y"));
+    clock.runPending();
+    EXPECT_FALSE(radio.shell()->loginview()->visible());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(radio.shell()->settingsview()->visible()) << "the first Escape closes the settings";
+    EXPECT_FALSE(radio.shell()->loginview()->visible()) << "and uncovers no login panel";
+
+    ASSERT_FALSE(radio.login()->keyringNotice()->text().isEmpty());
+    radio.openLogin();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return ScreenReader::find(window, radio.login()->keyringNotice()->text(), QAccessible::StaticText) != nullptr;
+    })) << "the notice is on the login panel";
+}
+
 } // namespace

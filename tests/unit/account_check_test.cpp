@@ -258,24 +258,36 @@ TEST_F(AccountCheckTest, WithoutAUsableKeyringTheLoginPanelSaysSoOnceAndKeepsAsk
     EXPECT_TRUE(login().keyringNotice()->visible());
 }
 
-TEST_F(AccountCheckTest, ALockedKeyringSeenOnlyAtTheWriteOpensThePanelWithItsNoticeOnce)
+TEST_F(AccountCheckTest, ALockedKeyringSeenOnlyAtTheWriteLeavesItsNoticeOnThePanelAndCoversNothing)
 {
     startAndRead();
     fakes.secureStore.failWith(SecureStoreStatus::Unavailable); // reads as empty, refuses writes
     enter(kName, kPassword);
     fakes.secureStore.clearCalls();
     answer(memberPath(&Config::loginUser), accepted());
+    app->shiftSettings(); // the user goes on before the store answers
     fakes.clock.runPending();
-    EXPECT_TRUE(app->shell()->loginview()->visible()) << "the notice is shown on the panel";
-    EXPECT_TRUE(login().keyringNotice()->visible());
+    EXPECT_FALSE(app->shell()->loginview()->visible()) << "the store's late answer opens nothing";
+    EXPECT_EQ(app->shell()->panels()->top(), app->shell()->settingsview());
+    EXPECT_TRUE(login().keyringNotice()->visible()) << "it waits on the login panel";
     // Each request may make the keyring ask the user: a refusal ends them.
     EXPECT_EQ(fakes.secureStore.calls().size(), 1u);
-    app->goBack();
-    EXPECT_FALSE(app->shell()->loginview()->visible()) << "an accepted member may leave it";
+    EXPECT_TRUE(app->onDesktopBack());
+    EXPECT_FALSE(app->shell()->settingsview()->visible());
+    EXPECT_FALSE(app->shell()->loginview()->visible()) << "nothing was waiting under the settings";
 
+    // Another refusal says nothing new; the account button shows the notice where the login is.
+    const QString notice = login().keyringNotice()->text();
     app->updateUser(kName, kPassword, QStringLiteral("y"), QStringLiteral("y"));
     fakes.clock.runPending();
-    EXPECT_FALSE(app->shell()->loginview()->visible()) << "once";
+    EXPECT_FALSE(app->shell()->loginview()->visible());
+    EXPECT_EQ(login().keyringNotice()->text(), notice);
+    EXPECT_EQ(fakes.device.dialogs().openCount(), 0);
+    app->openLogin();
+    EXPECT_TRUE(app->shell()->loginview()->visible());
+    EXPECT_TRUE(login().keyringNotice()->visible());
+    app->goBack();
+    EXPECT_FALSE(app->shell()->loginview()->visible()) << "an accepted member may leave it";
 }
 
 TEST_F(AccountCheckTest, ACheckRefusedForAnInsecureAddressSaysSoAndKeepsTheCredentials)

@@ -63,6 +63,10 @@ TEST_F(AccountLoginTest, ARefusedLoginMarksWhatWasWrongAndAsksAgain)
         {QStringLiteral("yes"), QStringLiteral("no"), {true, false, false, true}, QStringLiteral("Password Failed!")},
         {QStringLiteral("no"), QStringLiteral("yes"), {false, true, true, false}, QStringLiteral("Username Failed!")},
         {QStringLiteral("yes"), QStringLiteral("yes"), {true, false, true, false}, {}},
+        // A word other than yes or no is no verdict on its part: no mark beside it, no dialog.
+        {QString(), QStringLiteral("no"), {false, false, false, true}, {}},
+        {QStringLiteral("no"), QStringLiteral("unknown"), {false, true, false, false}, {}},
+        {QStringLiteral("Yes"), QStringLiteral("NO"), {false, false, false, false}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(c.ug + u'/' + c.pg));
@@ -190,6 +194,29 @@ TEST_F(AccountLoginTest, LoggingOutForgetsEverythingAndAsksAtOnce)
     EXPECT_TRUE(loginDialogShown());
     EXPECT_TRUE(app->account().memberTimer()->isActive()) << "its next tick finds nothing and asks";
     EXPECT_FALSE(fakes.http.isPending(autoCheck.id)) << "its answer would store the old credentials again";
+}
+
+TEST_F(AccountLoginTest, ALoginLoggedOutOfBeforeItsAnswerLogsNoOneIn)
+{
+    enter(kName, QStringLiteral("first"));
+    const auto first = requestsTo(kLoginUser).last();
+    app->runInputModal();
+    enter(kName, kPassword);
+    EXPECT_FALSE(fakes.http.isPending(first.id)) << "only the latest login's answer counts";
+    const auto second = requestsTo(kLoginUser).last();
+    ASSERT_TRUE(throbbing());
+
+    app->logUserOut();
+    fakes.clock.runPending();
+    EXPECT_FALSE(throbbing());
+    EXPECT_FALSE(fakes.http.answer(second.id, accepted())) << "the logout withdrew it";
+    fakes.clock.runPending();
+    const AccountState& s = app->account().state();
+    EXPECT_FALSE(s.userCheckComplete);
+    EXPECT_TRUE(s.uname.isEmpty() && s.pword.isEmpty());
+    EXPECT_FALSE(stored());
+    EXPECT_TRUE(app->shell()->loginview()->visible());
+    EXPECT_TRUE(loginDialogShown());
 }
 
 TEST_F(AccountLoginTest, TheAccountButtonWorksOnlyAfterTheFirstAnswerAndOutsideADownload)
