@@ -54,14 +54,8 @@ void SoundPlayer::load(const QString& url, const QString& duration)
     setElapse(QStringLiteral("00:00"));
     m_streamlimit = false;
 
-    m_controls->bar()->setFraction(0);
-    m_controls->bar()->hide();
-    SliderControl* slide = m_controls->slide();
-    slide->setEnabled(false);
-    slide->hide();
-    slide->setValue(0);
+    clearProgress();
     setPlayedFraction(0);
-    m_controls->playerline()->hide();
     m_host.barMenu().hide();
     m_controls->outerbar()->show();
     for (Control* button : m_controls->jumpButtons())
@@ -214,7 +208,7 @@ void SoundPlayer::showLoaded()
         button->show();
 }
 
-void SoundPlayer::hideControls()
+void SoundPlayer::clearProgress()
 {
     m_controls->bar()->setFraction(0);
     m_controls->bar()->hide();
@@ -223,6 +217,11 @@ void SoundPlayer::hideControls()
     slide->hide();
     slide->setValue(0);
     m_controls->playerline()->hide();
+}
+
+void SoundPlayer::hideControls()
+{
+    clearProgress();
     m_controls->stat()->show();
     m_controls->stat()->setText(QString());
     m_controls->outerbar()->hide();

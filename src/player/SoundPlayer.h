@@ -114,6 +114,8 @@ Q_SIGNALS:
     void transportTextChanged();
 
 private:
+    // The load bar and the slider back at the start, hidden.
+    void clearProgress();
     // How the current load reports; fixed by load() from the path in effect then.
     enum class Procedure { Plain, SpeedStream, SpeedLocal };
 
