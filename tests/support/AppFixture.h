@@ -23,14 +23,7 @@ protected:
         app->init();
         return *app;
     }
-    [[nodiscard]] QList<FakeHttpClient::Request> requestsTo(const QString& path) const
-    {
-        QList<FakeHttpClient::Request> out;
-        for (const auto& r : fakes.http.requests())
-            if (r.url.path() == path)
-                out << r;
-        return out;
-    }
+    [[nodiscard]] QList<FakeHttpClient::Request> requestsTo(const QString& path) const { return fakes.http.requestsTo(path); }
     // Answers the one pending request to this path.
     void answer(const QString& path, const QByteArray& xml)
     {

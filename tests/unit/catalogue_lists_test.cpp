@@ -85,14 +85,7 @@ protected:
     FakeListsHost host;
     CatalogueLists lists{http, screen, Config{}, controls, shell, host};
 
-    [[nodiscard]] QList<FakeHttpClient::Request> requestsTo(const QString& path) const
-    {
-        QList<FakeHttpClient::Request> out;
-        for (const auto& r : http.requests())
-            if (r.url.path() == path)
-                out << r;
-        return out;
-    }
+    [[nodiscard]] QList<FakeHttpClient::Request> requestsTo(const QString& path) const { return http.requestsTo(path); }
     void answer(const QString& path, const QByteArray& xml)
     {
         const auto requests = requestsTo(path);

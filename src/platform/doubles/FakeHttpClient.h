@@ -35,6 +35,15 @@ public:
 
     // Every request made, in order, including answered and cancelled ones.
     [[nodiscard]] const QList<Request>& requests() const { return m_requests; }
+    // Every request to this path, in order.
+    [[nodiscard]] QList<Request> requestsTo(const QString& path) const
+    {
+        QList<Request> out;
+        for (const Request& r : m_requests)
+            if (r.url.path() == path)
+                out << r;
+        return out;
+    }
     // The request made last; requests() must not be empty.
     [[nodiscard]] const Request& last() const;
     [[nodiscard]] bool isPending(RequestId id) const { return m_handlers.contains(id); }

@@ -86,6 +86,23 @@ def start_keyring(home):
     return env
 
 
+def start_with_keyring(binary, storage, feed, member):
+    """The app on a keyring of its own under `storage`, against the given
+    publisher, on the accessibility bus; gives the process and its environment."""
+    env = start_keyring(os.path.join(storage, "home"))
+    env.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    return start_app([binary, "--storage", storage, "--feed-server", feed, "--member-server", member,
+                      "--quit-after", "90000"], env), env
+
+
+def logged_in(process):
+    """The started app, past its splash, with the first demo member of publisher.ini logged in."""
+    app = wait_for("the app on the accessibility bus", lambda: app_of(process.pid))
+    wait_for("the splash to go", lambda: None if find(app, Atspi.Role.PANEL, "CORVANE Radio is starting") else True)
+    log_in(app, "listener@corvane.example", "daybreak-listener-7")
+    return app
+
+
 def stop_keyring(env):
     if "GNOME_KEYRING_PID" in env:
         os.kill(int(env["GNOME_KEYRING_PID"]), 15)

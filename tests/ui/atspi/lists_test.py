@@ -2,14 +2,13 @@
 counts every episode of its feed, not only the rows on the screen, and a row
 on the screen sits at its own place among them."""
 
-import os
 import re
 import subprocess
 import sys
 import tempfile
 import urllib.request
 
-from atspi_app import Atspi, app_of, find, log_in, press, start_app, start_keyring, start_publisher, stop, stop_keyring, wait_for
+from atspi_app import Atspi, find, logged_in, press, start_publisher, start_with_keyring, stop, stop_keyring, wait_for
 
 
 def showing_rows(node):
@@ -28,14 +27,9 @@ def main(binary, publisher_binary, maker, data, settings):
     with urllib.request.urlopen(feed.rstrip("/") + "/RSS/radio/podcast/archive", timeout=10) as reply:
         episodes = len(re.findall(rb"<item\b", reply.read()))
     storage = tempfile.mkdtemp(prefix="corvane-atspi-")
-    env = start_keyring(os.path.join(storage, "home"))
-    env.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    app_process = start_app([binary, "--storage", storage, "--feed-server", feed, "--member-server", member,
-                             "--quit-after", "90000"], env)
+    app_process, env = start_with_keyring(binary, storage, feed, member)
     try:
-        app = wait_for("the app on the accessibility bus", lambda: app_of(app_process.pid))
-        wait_for("the splash to go", lambda: None if find(app, Atspi.Role.PANEL, "CORVANE Radio is starting") else True)
-        log_in(app, "listener@corvane.example", "daybreak-listener-7")  # the first demo member of publisher.ini
+        app = logged_in(app_process)
         press(wait_for("the Archive tab", lambda: find(app, Atspi.Role.PAGE_TAB, "Archive")))
         archive = wait_for("the archive list", lambda: find(app, Atspi.Role.LIST, "Archive episodes"))
         rows = wait_for("the archive's rows", lambda: showing_rows(archive) or None)

@@ -3,7 +3,6 @@ the slider's true range, the bars' values, download progress with its
 percentage, and no screen under a panel read as showing; and what it does
 with them: a value set on the slider seeks, once."""
 
-import os
 import re
 import subprocess
 import sys
@@ -12,7 +11,7 @@ import time
 
 from gi.repository import Gio, GLib
 
-from atspi_app import Atspi, app_of, find, log_in, press, start_app, start_keyring, start_publisher, stop, stop_keyring, wait_for
+from atspi_app import Atspi, find, logged_in, press, start_publisher, start_with_keyring, stop, stop_keyring, wait_for
 
 # Slow enough to watch a download progress, fast enough for a short test.
 RATE_BYTES_PER_S = "8000"
@@ -77,14 +76,9 @@ def main(binary, publisher_binary, maker, data, settings):
     subprocess.run([maker, "--demo", "--test", "--out", data], check=True, stdout=subprocess.DEVNULL)
     publisher, feed, member = start_publisher(publisher_binary, data, settings, "--rate", RATE_BYTES_PER_S)
     storage = tempfile.mkdtemp(prefix="corvane-atspi-")
-    env = start_keyring(os.path.join(storage, "home"))
-    env.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    app_process = start_app([binary, "--storage", storage, "--feed-server", feed, "--member-server", member,
-                             "--quit-after", "90000"], env)
+    app_process, env = start_with_keyring(binary, storage, feed, member)
     try:
-        app = wait_for("the app on the accessibility bus", lambda: app_of(app_process.pid))
-        wait_for("the splash to go", lambda: None if find(app, Atspi.Role.PANEL, "CORVANE Radio is starting") else True)
-        log_in(app, "listener@corvane.example", "daybreak-listener-7")  # the first demo member of publisher.ini
+        app = logged_in(app_process)
         play = wait_for("today's play button", lambda: find(app, Atspi.Role.PUSH_BUTTON, "Play today's episode"))
 
         texts = labels(app)
