@@ -1,5 +1,7 @@
 #include "player/Timecode.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 namespace {
@@ -38,4 +40,33 @@ QString positiveNumberTips(double value)
     if (c.hours > 0)
         return QString::number(c.hours) + u':' + twoDigits(c.minutes) + u':' + twoDigits(c.seconds);
     return QString::number(c.minutes) + u':' + twoDigits(c.seconds);
+}
+
+namespace {
+
+QString countOf(qint64 count, const char* unit)
+{
+    return QString::number(count) + u' ' + QString::fromLatin1(unit) + (count == 1 ? QString() : QStringLiteral("s"));
+}
+
+} // namespace
+
+QString secondsInWords(double seconds)
+{
+    const Timepoint c = clockOf(seconds);
+    QStringList parts;
+    if (c.hours > 0)
+        parts << countOf(c.hours, "hour");
+    if (c.minutes > 0)
+        parts << countOf(c.minutes, "minute");
+    if (c.seconds > 0 || parts.isEmpty())
+        parts << countOf(c.seconds, "second");
+    return parts.join(u' ');
+}
+
+QString positionInWords(double seconds, double lengthSeconds)
+{
+    const QString place = secondsInWords(seconds);
+    return std::isfinite(lengthSeconds) && lengthSeconds >= 1 ? place + QStringLiteral(" of ") + secondsInWords(lengthSeconds)
+                                                              : place;
 }

@@ -790,4 +790,33 @@ INSTANTIATE_TEST_SUITE_P(Times, TimecodeTest,
                                            TimecodeCase{3725, "1:02:05", "1:02:05"}, TimecodeCase{36061, "10:01:01", "10:01:01"},
                                            TimecodeCase{-5, "00:00", "0:00"}));
 
+struct WordsCase
+{
+    double seconds;
+    const char* words;
+};
+
+class TimeWordsTest : public ::testing::TestWithParam<WordsCase>
+{
+};
+
+TEST_P(TimeWordsTest, SaysEachUnitThatIsThereInTheSingularForOne)
+{
+    EXPECT_EQ(secondsInWords(GetParam().seconds), QString::fromLatin1(GetParam().words));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, TimeWordsTest,
+    ::testing::Values(WordsCase{0, "0 seconds"}, WordsCase{1, "1 second"}, WordsCase{59.9, "59 seconds"},
+                      WordsCase{60, "1 minute"}, WordsCase{61, "1 minute 1 second"}, WordsCase{84, "1 minute 24 seconds"},
+                      WordsCase{120, "2 minutes"}, WordsCase{3600, "1 hour"}, WordsCase{3661, "1 hour 1 minute 1 second"},
+                      WordsCase{7205, "2 hours 5 seconds"}, WordsCase{7320, "2 hours 2 minutes"}, WordsCase{-5, "0 seconds"}));
+
+TEST(PositionWordsTest, NamesThePlaceOfTheLengthOrThePlaceAloneWithoutOne)
+{
+    EXPECT_EQ(positionInWords(84, 1560), QStringLiteral("1 minute 24 seconds of 26 minutes"));
+    EXPECT_EQ(positionInWords(0, 3601), QStringLiteral("0 seconds of 1 hour 1 second"));
+    EXPECT_EQ(positionInWords(84, 0), QStringLiteral("1 minute 24 seconds"));
+}
+
 } // namespace
