@@ -135,6 +135,10 @@ Rectangle {
                 readonly property real minimumValue: panel.c.slide.minimum
                 readonly property real maximumValue: panel.c.slide.maximum
                 Accessible.name: qsTr("Position")
+                // Time moves the value; only the user's moves are told, in words.
+                readonly property bool quietValue: true
+                Accessible.description: panel.player.positionWords
+                onActiveFocusChanged: if (activeFocus) panel.player.tellPosition()
                 // Held, the ticks leave it to the user; let go, playback goes on from there.
                 onPressedChanged: pressed ? panel.player.startSeek() : panel.player.seekTo(value)
                 // A value that is not the player's, set while no pointer holds the handle, came from
@@ -146,6 +150,19 @@ Rectangle {
                 }
                 Keys.onLeftPressed: panel.player.seekBy(-15)
                 Keys.onRightPressed: panel.player.seekBy(15)
+                Keys.onPressed: (event) => {
+                    if (event.key === Qt.Key_Home)
+                        panel.player.seekTo(from)
+                    else if (event.key === Qt.Key_End)
+                        panel.player.seekTo(panel.c.slide.maximum)
+                    else if (event.key === Qt.Key_PageUp)
+                        panel.player.seekBy(60)
+                    else if (event.key === Qt.Key_PageDown)
+                        panel.player.seekBy(-60)
+                    else
+                        return
+                    event.accepted = true
+                }
             }
 
             Item {
@@ -213,6 +230,7 @@ Rectangle {
                 fraction: panel.player.playedFraction
                 fill: Theme.accentDark
                 name: qsTr("Played")
+                Accessible.ignored: true // the slider reads the place
             }
 
             Row {
@@ -280,7 +298,7 @@ Rectangle {
                     color: Theme.accent
                     font.bold: true
                     visible: !panel.p.downbut.visible
-                    Accessible.name: downloadProgress.visible ? text + " " + downloadProgress.value + "%" : text
+                    Accessible.name: downloadProgress.visible ? text + " " + downloadProgress.percent + "%" : text
                 }
                 AppButton {
                     anchors.centerIn: parent

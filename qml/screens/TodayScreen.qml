@@ -108,7 +108,7 @@ Item {
                     color: Theme.muted
                     font.pixelSize: Theme.size(screen.fonts.DownloadFont, 13)
                     font.bold: true
-                    Accessible.name: todayProgress.visible ? text + " " + todayProgress.value + "%" : text
+                    Accessible.name: todayProgress.visible ? text + " " + todayProgress.percent + "%" : text
                 }
             }
 

@@ -202,6 +202,7 @@ void SoundPlayer::showLoaded()
     m_controls->slide()->setMaximum(std::ceil(m_engine.decodedLengthMs() / 1000.0)); // the range is the truth before the first tick
     m_controls->slide()->setEnabled(true);
     m_controls->slide()->show();
+    tellPosition();
     m_controls->playerline()->show();
     m_controls->outerbar()->show();
     for (Control* button : m_controls->jumpButtons())
@@ -216,6 +217,7 @@ void SoundPlayer::clearProgress()
     slide->setEnabled(false);
     slide->hide();
     slide->setValue(0);
+    setPositionWords(QString());
     m_controls->playerline()->hide();
 }
 

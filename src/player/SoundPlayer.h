@@ -30,6 +30,9 @@ class SoundPlayer : public QObject, public EventDispatcher, private PlaybackEngi
     CORVANE_PROPERTY(QString, tote, setTote);
     // How much of the sound has played, 0 to 1, as the slider's last tick put it.
     CORVANE_PROPERTY(double, playedFraction, setPlayedFraction) = 0;
+    // The slider's place in words, for a screen reader: brought up to date when the user
+    // acts on the slider, never by a tick, so playing on says nothing.
+    CORVANE_PROPERTY(QString, positionWords, setPositionWords);
 
 public:
     using Services = PlaybackEngine::Services;
@@ -77,6 +80,8 @@ public:
     Q_INVOKABLE void startSeek() { m_engine.setWatch(false); }
     Q_INVOKABLE void seekTo(double seconds);
     Q_INVOKABLE void seekBy(double seconds);
+    // The slider takes the keyboard: its words catch up with the place.
+    Q_INVOKABLE void tellPosition();
 
     Q_INVOKABLE void onPlayBtn();
     Q_INVOKABLE void onPauseBtn();

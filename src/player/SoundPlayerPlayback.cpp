@@ -41,7 +41,14 @@ void SoundPlayer::playTick()
 void SoundPlayer::seekTo(double seconds)
 {
     m_controls->slide()->setValue(seconds);
+    tellPosition();
     checkPlayhead();
+}
+
+void SoundPlayer::tellPosition()
+{
+    const SliderControl& slide = *m_controls->slide();
+    setPositionWords(positionInWords(slide.value(), slide.maximum()));
 }
 
 void SoundPlayer::seekBy(double seconds)

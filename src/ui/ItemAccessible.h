@@ -40,4 +40,13 @@ inline QRect screenRect(const QQuickItem* item)
     return !item || !item->isVisible() || !item->window() || !item->window()->isVisible();
 }
 
+// Hands an event on to Qt's delivery to the platform, which runs only while
+// no update handler is installed; whatever was installed is put back.
+inline void deliverToPlatform(QAccessibleEvent* event)
+{
+    const QAccessible::UpdateHandler installed = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(installed);
+}
+
 } // namespace ItemAccessible

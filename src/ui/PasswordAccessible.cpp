@@ -112,14 +112,10 @@ void guardPasswordEvents(QAccessibleEvent* event)
         if (isPasswordField(event->object()) || (target && isPasswordField(target->object())))
             return;
     }
-    if (nextHandler) {
+    if (nextHandler)
         nextHandler(event);
-        return;
-    }
-    // Qt hands an event to the platform only while no handler is installed.
-    QAccessible::installUpdateHandler(nullptr);
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(&guardPasswordEvents);
+    else
+        ItemAccessible::deliverToPlatform(event);
 }
 
 } // namespace

@@ -3,40 +3,16 @@
 
 #include <QAccessible>
 #include <QAccessibleObject>
-#include <QMetaProperty>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 namespace {
 
-// Tells a screen reader when the bar's value changes.
-class ValueAnnouncer final : public QObject
-{
-    Q_OBJECT
-public:
-    explicit ValueAnnouncer(QQuickItem* item) : QObject(item), m_item(item) {}
-    Q_SLOT void announce()
-    {
-        QAccessibleValueChangeEvent event(m_item, m_item->property("value"));
-        QAccessible::updateAccessibility(&event);
-    }
-
-private:
-    QQuickItem* m_item;
-};
-
 class ValueBarAccessible final : public QAccessibleObject, public QAccessibleValueInterface
 {
 public:
-    explicit ValueBarAccessible(QQuickItem* item) : QAccessibleObject(item), m_item(item)
-    {
-        const QMetaProperty value = item->metaObject()->property(item->metaObject()->indexOfProperty("value"));
-        auto* announcer = new ValueAnnouncer(item);
-        if (value.hasNotifySignal())
-            QMetaObject::connect(item, value.notifySignalIndex(), announcer,
-                                 announcer->metaObject()->indexOfSlot("announce()"));
-    }
+    explicit ValueBarAccessible(QQuickItem* item) : QAccessibleObject(item), m_item(item) {}
 
     [[nodiscard]] QAccessibleInterface* parent() const override { return ItemAccessible::parentOf(m_item); }
     [[nodiscard]] QAccessibleInterface* child(int) const override { return nullptr; }
@@ -51,7 +27,7 @@ public:
         if (t == QAccessible::Name)
             return m_item->property("name").toString();
         if (t == QAccessible::Value)
-            return QString::number(m_item->property("value").toInt()) + u'%';
+            return QString::number(m_item->property("percent").toInt()) + u'%';
         return {};
     }
     [[nodiscard]] QRect rect() const override { return ItemAccessible::screenRect(m_item); }
@@ -67,7 +43,7 @@ public:
         return type == QAccessible::ValueInterface ? static_cast<QAccessibleValueInterface*>(this) : nullptr;
     }
 
-    [[nodiscard]] QVariant currentValue() const override { return m_item ? m_item->property("value") : QVariant(); }
+    [[nodiscard]] QVariant currentValue() const override { return m_item ? m_item->property("percent") : QVariant(); }
     void setCurrentValue(const QVariant&) override {} // a bar shows progress; nobody sets it
     [[nodiscard]] QVariant maximumValue() const override { return 100; }
     [[nodiscard]] QVariant minimumValue() const override { return 0; }
@@ -83,15 +59,29 @@ QAccessibleInterface* valueBarFactory(const QString&, QObject* object)
     return item && item->property("valueBar").toBool() ? new ValueBarAccessible(item) : nullptr;
 }
 
+QAccessible::UpdateHandler nextHandler = nullptr;
+
+// Qt announces every change of an accessible item's `value`; a value that
+// time moves (`quietValue: true`) goes unannounced and is read on request.
+void keepTimeQuiet(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::ValueChanged && event->object()
+        && event->object()->property("quietValue").toBool())
+        return;
+    if (nextHandler)
+        nextHandler(event);
+    else
+        ItemAccessible::deliverToPlatform(event);
+}
+
 } // namespace
 
 void installValueBarAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(&valueBarFactory);
+        nextHandler = QAccessible::installUpdateHandler(&keepTimeQuiet);
         return true;
     }();
     Q_UNUSED(installed);
 }
-
-#include "ValueBarAccessible.moc"

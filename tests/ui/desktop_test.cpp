@@ -50,6 +50,19 @@ protected:
     }
 };
 
+// Whether a screen reader walking the accessible tree down from `node` meets an item named `name`.
+bool inReadersTree(QAccessibleInterface* node, const QString& name)
+{
+    if (!node)
+        return false;
+    if (node->text(QAccessible::Name) == name)
+        return true;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (inReadersTree(node->child(i), name))
+            return true;
+    return false;
+}
+
 TEST_F(DesktopTest, ADialogFocusesItsSafeButtonAndTabGoesRoundInsideIt)
 {
     answerToday();
@@ -212,17 +225,32 @@ TEST_F(DesktopTest, AnOutputThatCannotBeHeardIsTold)
     EXPECT_TRUE(gone(QStringLiteral("No sound"), QAccessible::AlertMessage));
 }
 
-TEST_F(DesktopTest, TheBarsAndTheSliderReadTheirTrueValues)
+TEST_F(DesktopTest, TheSliderReadsItsTrueRangeAndPlaceAndThePlayedBarIsLeftToTheEye)
 {
     playToday(); // ten minutes, loaded, before the first tick
     QQuickItem* slider = shown(QStringLiteral("Position"), QAccessible::Slider);
     EXPECT_EQ(accessibleMaximum(slider), 600);
     clock.advance(60'000);
-    QQuickItem* played = shown(QStringLiteral("Played"), QAccessible::ProgressBar);
-    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(played);
+    QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(slider)->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_NEAR(value->currentValue().toDouble(), 60, 1) << "asked, it reads where the sound is";
+    EXPECT_NE(accessibleItem(QStringLiteral("Played"), QAccessible::ProgressBar), nullptr) << "the bar shows";
+    QAccessibleInterface* top = QAccessible::queryAccessibleInterface(window);
+    ASSERT_TRUE(inReadersTree(top, QStringLiteral("Position")));
+    EXPECT_FALSE(inReadersTree(top, QStringLiteral("Played")))
+        << "the slider reads the place already";
+}
+
+TEST_F(DesktopTest, TheLoadBarReadsItsShareInPercentWhenAsked)
+{
+    streamToday(17);
+    QQuickItem* loaded = shown(QStringLiteral("Loaded"), QAccessible::ProgressBar);
+    ASSERT_NE(loaded, nullptr);
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(loaded);
     ASSERT_NE(bar->valueInterface(), nullptr);
     EXPECT_EQ(bar->valueInterface()->maximumValue().toDouble(), 100);
-    EXPECT_NEAR(bar->valueInterface()->currentValue().toDouble(), 10, 1) << "a minute of ten, in percent";
+    EXPECT_EQ(bar->valueInterface()->currentValue().toDouble(), 17);
+    EXPECT_EQ(bar->text(QAccessible::Value), QStringLiteral("17%"));
 }
 
 TEST_F(DesktopTest, TheWindowKeepsItsPlacementInTheStorageFolder)

@@ -105,6 +105,39 @@ TEST_F(PlayerPanelUiTest, TheArrowKeysSkipFifteenSeconds)
     EXPECT_TRUE(radio.player()->playing());
 }
 
+TEST_F(PlayerPanelUiTest, HomeEndAndThePageKeysSeekAndTheSliderSaysItsPlaceInWords)
+{
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(slider);
+    const auto words = [&] { return reader->text(QAccessible::Description); };
+    fakes.clock.advance(3000);
+    slider->forceActiveFocus();
+    EXPECT_EQ(words(), QStringLiteral("4 seconds of 10 minutes")) << "taking the keyboard, it tells where it is";
+
+    QTest::keyClick(window, Qt::Key_PageUp);
+    EXPECT_NEAR(positionSeconds(), 64, 0.01);
+    EXPECT_EQ(words(), QStringLiteral("1 minute 4 seconds of 10 minutes"));
+    fakes.clock.advance(3000);
+    EXPECT_EQ(words(), QStringLiteral("1 minute 4 seconds of 10 minutes")) << "playing on says nothing";
+
+    QTest::keyClick(window, Qt::Key_PageDown);
+    EXPECT_NEAR(positionSeconds(), 7, 0.01);
+    QTest::keyClick(window, Qt::Key_PageDown);
+    EXPECT_NEAR(positionSeconds(), 0, 0.01) << "no further back than the start";
+    EXPECT_EQ(words(), QStringLiteral("0 seconds of 10 minutes"));
+
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(window, Qt::Key_PageUp);
+    EXPECT_NEAR(positionSeconds(), 180, 0.01);
+    QTest::keyClick(window, Qt::Key_Home);
+    EXPECT_NEAR(positionSeconds(), 0, 0.01);
+    EXPECT_TRUE(radio.player()->playing());
+
+    // A jump to the end ends the episode as any jump there does: the player closes.
+    QTest::keyClick(window, Qt::Key_End);
+    EXPECT_FALSE(radio.player()->playing());
+    EXPECT_FALSE(radio.shell()->playerview()->visible());
+}
+
 TEST_F(PlayerPanelUiTest, ChapterPicturesComeThroughTheFeedPictureLoaderOrFromTheProgramme)
 {
     QImage green(20, 20, QImage::Format_RGB32);

@@ -1,7 +1,8 @@
 """What a screen reader hears of the app's values over AT-SPI: clean text,
 the slider's true range, the bars' values, download progress with its
-percentage, and no screen under a panel read as showing; and what it does
-with them: a value set on the slider seeks, once."""
+percentage, and no screen under a panel read as showing; nothing from the
+slider or a bar while only time passes; and what it does with them: a value
+set on the slider seeks, once, and the slider says its new place in words."""
 
 import re
 import subprocess
@@ -63,6 +64,33 @@ class Mpris:
             time.sleep(0.05)
 
 
+class Heard:
+    """The value and property changes the app's sliders and bars send."""
+
+    ROLES = (Atspi.Role.SLIDER, Atspi.Role.PROGRESS_BAR)
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.events = []
+        self.listener = Atspi.EventListener.new(self.take)
+        for kind in ("object:property-change", "object:value-changed"):
+            self.listener.register(kind)
+
+    def take(self, event):
+        try:
+            source = event.source
+            if source.get_process_id() == self.pid and source.get_role() in self.ROLES:
+                self.events.append((event.type, source.get_name(), event.any_data))
+        except GLib.Error:
+            pass  # the source went meanwhile
+
+    def of(self, name, kind):
+        return [e for e in self.events if e[1] == name and e[0] == kind]
+
+
+WORDS = r"\d+ (hours?|minutes?|seconds?)( \d+ (minutes?|seconds?))*"
+
+
 def elapsed(app):
     return next((t[len("Elapsed "):] for t in labels(app) if t.startswith("Elapsed ")), None)
 
@@ -79,6 +107,7 @@ def main(binary, publisher_binary, maker, data, settings):
     app_process, env = start_with_keyring(binary, storage, feed, member)
     try:
         app = logged_in(app_process)
+        heard = Heard(app_process.pid)  # early, so that the app knows someone listens before it plays
         play = wait_for("today's play button", lambda: find(app, Atspi.Role.PUSH_BUTTON, "Play today's episode"))
 
         texts = labels(app)
@@ -104,21 +133,34 @@ def main(binary, publisher_binary, maker, data, settings):
 
         slider = wait_for("the position slider", lambda: find(app, Atspi.Role.SLIDER, "Position"))
         assert 1 <= slider.get_maximum_value() <= 3600, f"slider maximum {slider.get_maximum_value()}"
-        played = find(app, Atspi.Role.PROGRESS_BAR, "Played")
-        assert played is not None and played.get_maximum_value() == 100, "the played bar has no range"
-        assert 0 <= played.get_current_value() <= 100
+        assert find(app, Atspi.Role.PROGRESS_BAR, "Played") is None, "the played bar repeats the slider"
+
+        heard.events.clear()  # what the slider said as it showed
 
         # Set as a screen reader's "set value" does: back to the start, the position and the elapsed time follow.
         mpris = Mpris(app_process.pid)
         before = mpris.position()
         target = 1
         assert before >= target + 2, f"the player stands at {before} s, too near the start to see a seek back"
+        assert not heard.events, f"told while only time passed: {heard.events}"
         assert slider.set_current_value(target), "the slider refused the value"
         wait_for("the elapsed time to follow",
                  lambda: True if target <= seconds_of(elapsed(app) or "99:99") <= target + 2 else None)
-        mpris.settle(1.5)
-        assert target <= mpris.position() <= target + 3, f"the player stands at {mpris.position()} s after the seek"
-        assert target <= slider.get_current_value() <= target + 3, \
+        wait_for("the seek to be told", lambda: heard.of("Position", "object:property-change:accessible-description")
+                 or None)
+        assert re.fullmatch("1 second of " + WORDS, slider.get_description()), slider.get_description()
+        assert not heard.of("Position", "object:property-change:accessible-value"), heard.events
+
+        # Playing on, the download running: neither the slider nor a bar says a thing, and the words stay.
+        heard.events.clear()
+        start = slider.get_current_value()
+        mpris.settle(3.0)
+        assert slider.get_current_value() >= start + 2, "the sound stood still while we listened"
+        assert not heard.events, f"told while only time passed: {heard.events}"
+        assert re.fullmatch("1 second of " + WORDS, slider.get_description()), slider.get_description()
+
+        assert target <= mpris.position() <= target + 5, f"the player stands at {mpris.position()} s after the seek"
+        assert target <= slider.get_current_value() <= target + 5, \
             f"the slider drifted back to {slider.get_current_value()}"
         assert find(app, Atspi.Role.PANEL, "Player") is not None, "the player closed"
         assert len(mpris.seeks) == 1 and abs(mpris.seeks[0] - target) < 0.5, f"seeks reported: {mpris.seeks}"
