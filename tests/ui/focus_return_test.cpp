@@ -62,7 +62,7 @@ TEST_F(FocusReturnTest, ClosingThePlayerOrAViewOverItGivesTheKeyboardBackToItsOp
     answerToday();
     endSplash();
     pressWithKey(u"Play today's episode"_s, QAccessible::Button);
-    loadToday();
+    loadEpisode();
     expectFocusLeft(u"Play today's episode"_s);
 
     struct Case
@@ -87,6 +87,26 @@ TEST_F(FocusReturnTest, ClosingThePlayerOrAViewOverItGivesTheKeyboardBackToItsOp
     pressWithKey(u"Close player"_s, QAccessible::Button);
     ASSERT_FALSE(radio.shell()->playerview()->visible());
     expectFocusOn(u"Play today's episode"_s, "Close player");
+}
+
+TEST_F(FocusReturnTest, ClosingThePlayerOpenedFromAListRowGivesTheKeyboardBackToThatRow)
+{
+    answerToday();
+    endSplash();
+    ASSERT_TRUE(ScreenReader::press(accessibleItem(u"Daily"_s)));
+    FeedItemSpec first;
+    first.guid = u"daily-1"_s;
+    FeedItemSpec second;
+    second.guid = u"daily-2"_s;
+    ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, feedXml(u"Daily"_s, {first, second})));
+    const QString play = radio.catalogue()->dailyList()->rows().at(1).toMap().value(u"playName"_s).toString();
+    pressWithKey(play, QAccessible::Button);
+    loadEpisode(second);
+    expectFocusLeft(play);
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_FALSE(radio.shell()->playerview()->visible());
+    expectFocusOn(play, "Escape from the player");
 }
 
 TEST_F(FocusReturnTest, ClosingTheSettingsOrADialogOverThemGivesTheKeyboardBackToItsOpener)

@@ -66,12 +66,12 @@ public:
     void openToday()
     {
         radio.playToday();
-        loadToday();
+        loadEpisode();
     }
-    // Today's episode, asked for by PLAY, arrives and opens in the player, loaded in full.
-    void loadToday()
+    // The lookup of the episode asked for last is answered with this ten-minute episode, which opens in the player, loaded in full.
+    void loadEpisode(const FeedItemSpec& item = {})
     {
-        ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml()));
+        ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml(item)));
         FakeAudioSource& source = fakes.audioSources.last();
         source.setDecodedLength(Frames::fromMs(600'000));
         source.open();
