@@ -97,21 +97,18 @@ private:
 
     void giveBack()
     {
-        std::vector<QPointer<FocusReturn>> closed(m_closed.begin(), m_closed.end());
-        m_closed.clear();
+        std::vector<FocusReturn*> closed;
+        closed.swap(m_closed);
+        std::erase_if(closed, [](const FocusReturn* s) { return s->open(); });
         std::reverse(closed.begin(), closed.end());
-        std::erase_if(closed, [](const QPointer<FocusReturn>& s) { return !s || s->open(); });
         QQuickItem* target = nullptr;
-        for (const auto& s : closed) {
-            if ((target = takerFor(s->opener())))
-                break;
-        }
-        for (const auto& s : closed) {
-            if (!target)
-                target = takerFor(s->home());
-        }
+        for (auto it = closed.begin(); !target && it != closed.end(); ++it)
+            target = takerFor((*it)->opener());
+        for (auto it = closed.begin(); !target && it != closed.end(); ++it)
+            target = takerFor((*it)->home());
+        // Shown as the keyboard's place, as after a Tab.
         if (target && !target->hasActiveFocus())
-            target->forceActiveFocus(Qt::OtherFocusReason);
+            target->forceActiveFocus(Qt::TabFocusReason);
     }
 
     QQuickWindow* m_window;
