@@ -123,7 +123,7 @@ Window {
                 anchors.fill: parent
                 enabled: !(window.shell.settingsview.visible || window.shell.playerview.visible || window.shell.loginview.visible)
                 visible: !(settingsPanel.covering || playerPanel.covering || loginPanel.covering)
-                TodayScreen { anchors.fill: parent; visible: App.catalogue.todayview.visible; today: App.today; fonts: App.fonts }
+                TodayScreen { id: todayScreen; anchors.fill: parent; visible: App.catalogue.todayview.visible; today: App.today; fonts: App.fonts }
                 DownloadedList { anchors.fill: parent; list: App.catalogue.bookmarkList }
                 CatalogueList {
                     anchors.fill: parent; list: App.catalogue.dailyList; notice: App.catalogue.dailyNotice
@@ -170,6 +170,7 @@ Window {
                     topmost: panels.isTop(control)
                     buried: panels.covers(playerPanel, settingsPanel) || panels.covers(loginPanel, settingsPanel)
                     control: window.shell.settingsview
+                    home: tabs.shownTab
                     title: qsTr("Settings")
                     SettingsPanel { anchors.fill: parent; settings: App.settings; shell: window.shell }
                 }
@@ -181,6 +182,7 @@ Window {
                     topmost: panels.isTop(view)
                     buried: panels.covers(settingsPanel, playerPanel) || panels.covers(loginPanel, playerPanel)
                     view: window.shell.playerview
+                    home: tabs.shownTab
                     p: App.playerPanel
                     player: App.player
                 }
@@ -192,7 +194,13 @@ Window {
                     topmost: panels.isTop(control)
                     buried: panels.covers(settingsPanel, loginPanel) || panels.covers(playerPanel, loginPanel)
                     control: window.shell.loginview
+                    home: tabs.shownTab
                     login: App.login
+                    // After a login the keyboard starts on today's programme.
+                    Connections {
+                        target: App
+                        function onFocusTodayRequested() { loginPanel.opener = todayScreen }
+                    }
                 }
             }
             Cover {
@@ -223,5 +231,6 @@ Window {
 
     DialogView {
         anchors.fill: parent
+        home: tabs.shownTab
     }
 }

@@ -12,6 +12,8 @@ Rectangle {
     visible: DialogModel.active
     color: "#b0000000"
     focus: visible
+    // Where the keyboard goes at the close when the control that had it before cannot take it.
+    property Item home: null
     Keys.onEscapePressed: DialogModel.dismiss()
     Keys.onBackPressed: DialogModel.dismiss()
     onVisibleChanged: {
@@ -38,6 +40,7 @@ Rectangle {
     }
     MouseArea { anchors.fill: parent } // modal: nothing below takes taps
     TabCycle { scope: box; active: view.visible }
+    FocusReturn { scope: box; open: view.visible; home: view.home }
 
     Rectangle {
         id: box

@@ -15,6 +15,8 @@ Rectangle {
     property bool topmost: true
     // Under another panel that is in place: hidden, as the screens are.
     property bool buried: false
+    // Where the keyboard goes at the close when the control that opened the panel cannot take it.
+    property Item home: null
     // In place over the screens (not sliding).
     readonly property bool covering: view.visible && !slideAway.running
     color: Theme.panel
@@ -32,6 +34,9 @@ Rectangle {
     Accessible.name: qsTr("Player")
     MouseArea { anchors.fill: parent } // the screens below take no taps
     TabCycle { scope: panel; active: panel.view.visible && panel.topmost }
+    FocusReturn { scope: panel; open: panel.view.visible; home: panel.home }
+    FocusReturn { scope: chapterView; open: panel.p.chapterview.visible; home: panel.home }
+    FocusReturn { scope: sleepView; open: panel.p.sleepview.visible; home: panel.home }
     // In place on top (opened, or a panel over it gone), the panel takes the keyboard on its play button.
     readonly property bool inPlace: covering && topmost && !buried
     onInPlaceChanged: if (inPlace && transport.visible) transport.forceActiveFocus()
@@ -321,6 +326,7 @@ Rectangle {
     // The chapter list over the panel. Opening it puts the keyboard on the
     // current chapter's jump.
     Rectangle {
+        id: chapterView
         anchors.fill: parent
         visible: panel.p.chapterview.visible
         color: Theme.panel
@@ -368,6 +374,7 @@ Rectangle {
     }
 
     SleepView {
+        id: sleepView
         anchors.fill: parent
         view: panel.p.sleepview
         options: panel.p.sleepOptions

@@ -75,7 +75,9 @@ Item {
     }
 
     // The refresh view: the two rates to choose from.
+    FocusReturn { scope: refresh; open: panel.shell.refreshview.visible }
     Rectangle {
+        id: refresh
         anchors.fill: parent
         visible: panel.shell.refreshview.visible
         color: Theme.panel

@@ -12,6 +12,10 @@ Rectangle {
     property bool topmost: true
     // Under another panel that is in place: hidden, as the screens are.
     property bool buried: false
+    // Where the keyboard goes at the close when the control that opened the panel cannot take it.
+    property Item home: null
+    // What takes the keyboard back at the close.
+    property alias opener: back.opener
     // The slide's moments, for a panel whose logic follows them.
     signal showStarted()
     signal shown()
@@ -37,6 +41,7 @@ Rectangle {
     Accessible.name: heading.text
     MouseArea { anchors.fill: parent } // what lies below takes no taps
     TabCycle { scope: panel; active: panel.control.visible && panel.topmost }
+    FocusReturn { id: back; scope: panel; open: panel.control.visible; home: panel.home }
 
     PlainLabel {
         id: heading

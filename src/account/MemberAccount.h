@@ -52,6 +52,8 @@ public:
     // Stored credentials found while the connection has gone: the downloaded list.
     virtual void showDownloadsAtOfflineStart() = 0;
     virtual void focusPassword() = 0;
+    // An accepted login closed the panel: the keyboard goes to the today screen.
+    virtual void focusToday() = 0;
     // A vibration, then a one-button dialog; onDismissed runs when it is dismissed.
     virtual void showFailure(const QString& title, const QString& message, const QString& button,
                              std::function<void()> onDismissed) = 0;

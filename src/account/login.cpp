@@ -160,6 +160,7 @@ void MemberAccount::handleLogin(const XmlNode& reply)
         m_controls.passx()->hide();
         m_state.userCheckComplete = true;
         m_host.loginview().hide();
+        m_host.focusToday();
         m_state.loginComplete = true;
     } else if (returnMe == QStringLiteral("0")) {
         // A part without a verdict is marked neither right nor wrong, and no dialog blames it.

@@ -301,6 +301,7 @@ public:
     void setTodayMode() override;
     void showDownloadsAtOfflineStart() override;
     void focusPassword() override { Q_EMIT focusPasswordRequested(); }
+    void focusToday() override { Q_EMIT focusTodayRequested(); }
     void showFailure(const QString& title, const QString& message, const QString& button,
                      std::function<void()> onDismissed) override;
 
@@ -392,6 +393,8 @@ Q_SIGNALS:
     void screenModeChanged();
     // The login panel's password field is to take the focus.
     void focusPasswordRequested();
+    // The keyboard is to start on the today screen.
+    void focusTodayRequested();
 
 private:
     void setScreenMode(bool connected) { m_connectivity.setScreenMode(connected); }

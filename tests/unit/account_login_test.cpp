@@ -98,7 +98,9 @@ TEST_F(AccountLoginTest, ARefusedLoginMarksWhatWasWrongAndAsksAgain)
 
 TEST_F(AccountLoginTest, AnAcceptedLoginStoresTheAccountAndClosesThePanel)
 {
+    QSignalSpy focusToday(app.get(), &CORVANE_Radio_a::focusTodayRequested);
     loginAccepted();
+    EXPECT_EQ(focusToday.count(), 1) << "the keyboard goes to the today screen";
     const AccountState& s = app->account().state();
     EXPECT_FALSE(throbbing());
     EXPECT_FALSE(app->shell()->loginview()->visible());

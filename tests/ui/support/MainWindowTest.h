@@ -7,6 +7,7 @@
 #include "support/FakePlatform.h"
 #include "support/FeedXml.h"
 #include "ui/support/ScreenReader.h"
+#include "ui/support/WindowDialogsDevice.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -65,7 +66,12 @@ public:
     void openToday()
     {
         radio.playToday();
-        ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml()));
+        loadEpisode();
+    }
+    // The lookup of the episode asked for last is answered with this ten-minute episode, which opens in the player, loaded in full.
+    void loadEpisode(const FeedItemSpec& item = {})
+    {
+        ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml(item)));
         FakeAudioSource& source = fakes.audioSources.last();
         source.setDecodedLength(Frames::fromMs(600'000));
         source.open();
@@ -89,7 +95,10 @@ public:
     bool storedMember = true;
     FakePlatform fakes;
     VirtualClock& clock = fakes.clock;
-    CORVANE_Radio_a radio{fakes.platform, Config{}};
+    // The app's dialogs go to the fake's record unless a test shows them in the window.
+    WindowDialogsDevice device{fakes.device};
+    Platform platform = withDevice(fakes.platform, device);
+    CORVANE_Radio_a radio{platform, Config{}};
     DialogHost dialogs{clock};
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;
