@@ -55,11 +55,11 @@ class Orca:
                                          "--communication-method", "unix_socket", "--socket-path", socket,
                                          "--pid-file", os.path.join(speechd, "pid"), "--log-dir",
                                          os.path.join(speechd, "log")], stdout=quiet, stderr=quiet)
-        # The Python of the system: Orca's own modules live there.
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                    XDG_DATA_HOME=os.path.join(home, "data"), GSETTINGS_BACKEND="memory",
                    SPEECHD_ADDRESS="unix_socket:" + socket)
-        self.process = subprocess.Popen(["orca", "--user-prefs", os.path.join(home, "prefs"), "--debug-file", os.ttyname(self.terminal)],
+        self.process = subprocess.Popen(["orca", "--user-prefs", os.path.join(home, "prefs"),
+                                         "--debug-file", os.ttyname(self.terminal)],
                                         env=env, stdout=quiet, stderr=quiet)
         end = time.monotonic() + 30
         while not self.said():
@@ -125,7 +125,7 @@ def tab_to(orca, what, tabs=16, back=False):
         key("shift+Tab" if back else "Tab")
         end = time.monotonic() + 3
         while time.monotonic() < end:
-            told = [u for u in orca.said_since(start) if u.strip() != "tab"]
+            told = [u for u in orca.said_since(start) if u.strip() not in ("tab", "left shift")]  # not the keys' echo
             if told:
                 break
             time.sleep(0.05)
@@ -143,7 +143,8 @@ def echoes(utterances, text):
 
 def main(app_binary, publisher_binary, maker_binary, data, settings):
     work = tempfile.mkdtemp(prefix="corvane-orca-")
-    subprocess.run([maker_binary, "--demo", "--test", "--out", data], check=True, stdout=subprocess.DEVNULL, timeout=300)
+    subprocess.run([maker_binary, "--demo", "--test", "--out", data], check=True, stdout=subprocess.DEVNULL,
+                   timeout=300)
     try:
         orca = Orca(work)
     except CannotStart as why:
@@ -175,8 +176,8 @@ def main(app_binary, publisher_binary, maker_binary, data, settings):
         dialog = wait_for("the login dialog", lambda: find(app, Atspi.Role.DIALOG, "CORVANE Radio Login"))
 
         # The login dialog opens with the focus in its name field, and Orca says so.
-        assert orca.hear("CORVANE Radio Login dialog", since), f"the login dialog was not told: {orca.said_since(since)}"
-        assert orca.hear("Your email address text", since), f"the name field's focus was not told: {orca.said_since(since)}"
+        for told in ("CORVANE Radio Login dialog", "Your email address text"):
+            assert orca.hear(told, since), f"{told!r} was not said: {orca.said_since(since)}"
         # The login, typed. Orca echoes the keys typed into the name field...
         since = orca.mark()
         type_into(wait_for("the login name field", lambda: find(dialog, Atspi.Role.TEXT, "Your email address")), NAME)
