@@ -1,4 +1,4 @@
-"""What a screen reader hears of a catalogue list over AT-SPI: the list
+"""What a screen reader hears of the catalogue lists over AT-SPI: each list
 counts every episode of its feed, not only the rows on the screen, and a row
 on the screen sits at its own place among them."""
 
@@ -21,26 +21,39 @@ def showing_rows(node):
     return rows
 
 
+def feed_items(feed, path):
+    with urllib.request.urlopen(feed.rstrip("/") + path, timeout=10) as reply:
+        return len(re.findall(rb"<item\b", reply.read()))
+
+
+def check_list(app, tab, name, episodes):
+    """The list counts the feed's episodes and each row on the screen sits at its place; gives those rows."""
+    press(wait_for(f"the {tab} tab", lambda: find(app, Atspi.Role.PAGE_TAB, tab)))
+    shown = wait_for(f"the {tab} list", lambda: find(app, Atspi.Role.LIST, name))
+    rows = wait_for(f"the {tab} list's rows", lambda: showing_rows(shown) or None)
+    assert shown.get_child_count() == episodes, f"{name}: {shown.get_child_count()} items of {episodes}"
+    for row in rows:
+        index = row.get_index_in_parent()
+        assert 0 <= index < episodes, f"{row.get_name()} at {index}"
+        assert shown.get_child_at_index(index).get_name() == row.get_name(), f"{row.get_name()} at {index}"
+    return shown, rows
+
+
 def main(binary, publisher_binary, maker, data, settings):
     subprocess.run([maker, "--demo", "--test", "--out", data], check=True, stdout=subprocess.DEVNULL)
     publisher, feed, member = start_publisher(publisher_binary, data, settings)
-    with urllib.request.urlopen(feed.rstrip("/") + "/RSS/radio/podcast/archive", timeout=10) as reply:
-        episodes = len(re.findall(rb"<item\b", reply.read()))
+    counts = {path: feed_items(feed, "/RSS/radio/podcast/" + path) for path in ("daily", "fireside", "archive")}
+    # The publisher's own numbers: two weeks of days, eight Fridays, sixty older episodes.
+    assert counts == {"daily": 14, "fireside": 8, "archive": 60}, counts
     storage = tempfile.mkdtemp(prefix="corvane-atspi-")
     app_process, env = start_with_keyring(binary, storage, feed, member)
     try:
         app = logged_in(app_process)
-        press(wait_for("the Archive tab", lambda: find(app, Atspi.Role.PAGE_TAB, "Archive")))
-        archive = wait_for("the archive list", lambda: find(app, Atspi.Role.LIST, "Archive episodes"))
-        rows = wait_for("the archive's rows", lambda: showing_rows(archive) or None)
-
-        assert episodes > len(rows), f"the feed's {episodes} episodes all fit on the screen"
-        assert archive.get_child_count() == episodes, f"list with {archive.get_child_count()} items of {episodes}"
-        for row in rows:
-            index = row.get_index_in_parent()
-            assert 0 <= index < episodes, f"{row.get_name()} at {index}"
-            assert archive.get_child_at_index(index).get_name() == row.get_name(), f"{row.get_name()} at {index}"
-        unmade = archive.get_child_at_index(episodes - 1)
+        check_list(app, "Daily", "Daily episodes", counts["daily"])
+        check_list(app, "Fireside", "Fireside episodes", counts["fireside"])
+        archive, rows = check_list(app, "Archive", "Archive episodes", counts["archive"])
+        assert counts["archive"] > len(rows), f"the archive's {counts['archive']} episodes all fit on the screen"
+        unmade = archive.get_child_at_index(counts["archive"] - 1)
         assert unmade.get_role() == Atspi.Role.LIST_ITEM and unmade.get_name(), "the last row has no name"
         # What Qt 6.4 sends besides: no posinset/setsize attributes on a row.
         print("row attributes:", rows[0].get_attributes())

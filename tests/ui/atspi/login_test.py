@@ -33,7 +33,8 @@ class Heard:
     place, kept as plain values: the source may be gone when it is read."""
 
     KINDS = ("object:text-changed", "object:text-caret-moved", "object:property-change", "object:state-changed",
-             "object:text-selection-changed", "focus:")
+             "object:text-selection-changed", "object:children-changed", "object:active-descendant-changed",
+             "window:", "focus:")
 
     def __init__(self):
         self.events = []
@@ -42,15 +43,24 @@ class Heard:
             self.listener.register(kind)
 
     def hear(self, event):
+        data = event.any_data if isinstance(event.any_data, str) else ""
+        named = ""  # the name of an accessible the event hands over (a child added, the one focused)
+        if isinstance(event.any_data, Atspi.Accessible):
+            try:
+                named = event.any_data.get_name() or ""
+            except GLib.Error:
+                pass
         try:
             source = event.source
             parent = source.get_parent()
             index = source.get_index_in_parent()
             listed = parent is not None and index >= 0 and parent.get_child_at_index(index) == source
+            # Every string the event brings: its own, and its source's name and description then.
+            strings = [data, named, source.get_name() or "", source.get_description() or ""]
             self.events.append(dict(type=event.type, role=source.get_role(), index=index, listed=listed,
-                                    data=event.any_data if isinstance(event.any_data, str) else ""))
+                                    data=data, strings=strings))
         except GLib.Error:
-            self.events.append(dict(type=event.type, role=None, index=-1, listed=False, data=""))
+            self.events.append(dict(type=event.type, role=None, index=-1, listed=False, data=data, strings=[data, named]))
 
     def settle(self, seconds=2):
         end = time.monotonic() + seconds
@@ -59,10 +69,18 @@ class Heard:
             time.sleep(0.01)
 
     def check_secret(self, secret):
-        carried = [e for e in self.events if secret in e["data"]]
+        carried = [e for e in self.events if any(secret in t for t in e["strings"])]
         assert not carried, f"an event carried the password: {carried}"
         from_field = [e for e in self.events if e["role"] == Atspi.Role.PASSWORD_TEXT and e["data"]]
         assert not from_field, f"the password field's events carried text: {from_field}"
+
+    def check_focus(self):
+        """Every focus a screen reader followed lands on an accessible with a
+        role, at its place among its parent's children."""
+        focus = [e for e in self.events if e["type"] == "focus:"]
+        unplaced = [e for e in focus if e["role"] is None or e["index"] < 0 or not e["listed"]]
+        assert not unplaced, f"focus on an accessible without role or place: {unplaced}"
+        return focus
 
 
 def check_nothing_readable(app, secret):
@@ -116,10 +134,9 @@ def main(app_binary, publisher_binary, maker_binary, data, settings):
         heard.events.clear()
         subprocess.run(["xdotool", "key", "Tab"], check=True)
         heard.settle(1)
-        focus = [e for e in heard.events if e["type"] == "focus:"]
+        focus = heard.check_focus()
         assert focus, "Tab into the password field was silent"
         assert focus[-1]["role"] == Atspi.Role.PASSWORD_TEXT, f"the focus went to {focus[-1]}"
-        assert focus[-1]["index"] != -1 and focus[-1]["listed"], f"the focused field is listed by no parent: {focus[-1]}"
         subprocess.run(["xdotool", "type", "--delay", "30", PASSWORD], check=True)
         heard.settle(3)  # let the events of the typing arrive
 
@@ -132,6 +149,7 @@ def main(app_binary, publisher_binary, maker_binary, data, settings):
         wait_for("the login panel to close", lambda: None if find(app, Atspi.Role.PANEL, "Member login") else True)
         heard.settle(2)  # the keyring write, and the events of the dialog's closing
         heard.check_secret(PASSWORD)
+        heard.check_focus()
         stop(app_process)
 
         # A second start finds the member in the keyring and checks it instead of asking.
