@@ -61,11 +61,15 @@ Item {
                             font.pixelSize: Theme.size(screen.fonts.BoxTitleFont, 18)
                             font.bold: true
                         }
+                        // Capped as a list row's title, so a long one leaves PLAY in view.
                         PlainLabel {
                             width: parent.width
                             text: screen.today.playlabel3.shownText
                             font.pixelSize: Theme.size(screen.fonts.TodayTitleFont, 22)
                             font.bold: true
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            Accessible.description: text
                         }
                     }
                 }

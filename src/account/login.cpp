@@ -52,6 +52,13 @@ void markPart(Control& check, Control& cross, std::optional<bool> right)
     cross.setVisible(right == false);
 }
 
+// A failure after the server's answer had come: it was reached, but what it sent was no login answer.
+bool answered(HttpFailureKind kind)
+{
+    return kind == HttpFailureKind::HttpStatus || kind == HttpFailureKind::BadDocument
+        || kind == HttpFailureKind::TooLarge;
+}
+
 } // namespace
 
 void MemberAccount::runInputModal()
@@ -180,6 +187,13 @@ void MemberAccount::onLoginFault(const HttpFailure& failure)
     m_controls.throbber2()->hide();
     if (failure.kind == HttpFailureKind::Insecure) {
         tellInsecure([this] { runInputModal(); });
+        return;
+    }
+    if (answered(failure.kind)) {
+        m_host.showFailure(QStringLiteral("Unreadable Answer!"),
+                           QStringLiteral("The member server answered, but its answer could not be read. Please try "
+                                          "again."),
+                           kTryAgain, [this] { runInputModal(); });
         return;
     }
     m_host.showFailure(QStringLiteral("No Answer!"),

@@ -96,9 +96,45 @@ std::optional<Tag> allowedTag(const QString& inside)
 
 } // namespace
 
-QString safeTickerMarkup(const QString& markup)
+namespace {
+
+// The text a rich-text view draws of the safe markup, built alongside it:
+// runs of white space fold into one and a break starts a new line.
+class DrawnText
 {
-    QString out;
+public:
+    void add(QChar c)
+    {
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f') {
+            m_space = !m_text.isEmpty() && !m_text.endsWith(u'\n');
+            return;
+        }
+        if (m_space)
+            m_text += u' ';
+        m_space = false;
+        m_text += c;
+    }
+    void lineBreak()
+    {
+        m_text += u'\n';
+        m_space = false;
+    }
+    [[nodiscard]] const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+    bool m_space = false;
+};
+
+struct SafeTicker
+{
+    QString markup;
+    DrawnText drawn;
+};
+
+SafeTicker safeTicker(const QString& markup)
+{
+    SafeTicker out;
     QList<Tag> open;
     qsizetype shown = 0;
     for (qsizetype i = 0; i < markup.size() && shown < kTickerTextLength; ++i) {
@@ -109,7 +145,8 @@ QString safeTickerMarkup(const QString& markup)
             if (tag) {
                 i = close;
                 if (tag->name == u"br") {
-                    out += tag->open;
+                    out.markup += tag->open;
+                    out.drawn.lineBreak();
                 } else if (tag->name.startsWith(u'/')) {
                     // Closes the nearest open tag of its name and those opened inside it.
                     const QString name = tag->name.mid(1);
@@ -117,19 +154,32 @@ QString safeTickerMarkup(const QString& markup)
                     if (at != open.rend()) {
                         const qsizetype keep = open.rend() - at - 1;
                         while (open.size() > keep)
-                            out += open.takeLast().close;
+                            out.markup += open.takeLast().close;
                     }
                 } else if (open.size() < kTickerStyleDepth) {
-                    out += tag->open;
+                    out.markup += tag->open;
                     open << *tag;
                 }
                 continue;
             }
         }
-        out += QString(c).toHtmlEscaped();
+        out.markup += QString(c).toHtmlEscaped();
+        out.drawn.add(c);
         ++shown;
     }
     while (!open.isEmpty())
-        out += open.takeLast().close;
+        out.markup += open.takeLast().close;
     return out;
+}
+
+} // namespace
+
+QString safeTickerMarkup(const QString& markup)
+{
+    return safeTicker(markup).markup;
+}
+
+QString safeTickerText(const QString& markup)
+{
+    return safeTicker(markup).drawn.text();
 }

@@ -15,6 +15,9 @@
 // nothing shown can load a picture, read a file or follow a link. At most
 // kTickerTextLength characters of text are kept.
 [[nodiscard]] QString safeTickerMarkup(const QString& markup);
+// The text that markup shows, as a screen reader should read it: escaped
+// tags read as they are drawn, white space folded, breaks as new lines.
+[[nodiscard]] QString safeTickerText(const QString& markup);
 
 inline constexpr qsizetype kTickerTextLength = 500;
 // Styles nested deeper than this are dropped, their text kept.

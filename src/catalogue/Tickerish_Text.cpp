@@ -158,7 +158,7 @@ void Tickerish_Text::gotoTick()
 
 QString Tickerish_Text::shownText() const
 {
-    return m_dropArray.isEmpty() ? QString() : ::shownText(m_dropArray.at(m_b).message);
+    return safeTickerText(m_htmlTextAsHTML);
 }
 
 QString Tickerish_Text::shownMarkup() const

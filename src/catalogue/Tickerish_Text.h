@@ -26,7 +26,7 @@ class Tickerish_Text : public QObject
     // The markup on show, and the same in the form the view may render.
     Q_PROPERTY(QString htmlTextAsHTML READ htmlTextAsHTML NOTIFY htmlTextAsHTMLChanged)
     Q_PROPERTY(QString shownMarkup READ shownMarkup NOTIFY htmlTextAsHTMLChanged)
-    // The message on show as plain text, for screen readers.
+    // The message on show as plain text, as the view draws it, for screen readers.
     Q_PROPERTY(QString shownText READ shownText NOTIFY htmlTextAsHTMLChanged)
     // The message on show has a link: its text takes the other colour.
     Q_PROPERTY(QString textColor READ textColor NOTIFY htmlTextAsHTMLChanged)

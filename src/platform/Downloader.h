@@ -12,7 +12,8 @@ enum class DownloadFailureKind {
     Stalled,        // no bytes arrived within the stall timeout
     Incomplete,     // the body ended before the length the server announced
     WriteFailed,    // the part file could not be written in full (disk full, no permission, ...)
-    Refused,        // a 2xx answer that is not the whole file as it is: partial, empty, encoded, or not what the file must hold
+    Refused,        // a 2xx answer that is not the whole file as it is: partial, empty or encoded
+    Unplayable,     // the whole body arrived, but the body check found no audio in it
     TooLarge,       // the body outgrew its announced length or the transfer's limits; no byte past them was written
 };
 

@@ -24,6 +24,8 @@ QString downloadFailureText(std::optional<DownloadErrorReason> reason)
                               "Please try again later.");
     case DownloadErrorReason::Server:
         return QStringLiteral("The server did not send the episode's audio. Please try again later.");
+    case DownloadErrorReason::Unplayable:
+        return QStringLiteral("The episode's file arrived, but it holds no sound this app can play.");
     case DownloadErrorReason::Storage:
         return QStringLiteral("The episode could not be saved on this device.");
     case DownloadErrorReason::UnsafeGuid:

@@ -21,6 +21,8 @@ DownloadErrorReason reasonOf(DownloadFailureKind kind)
     case DownloadFailureKind::Refused:
     case DownloadFailureKind::TooLarge:
         return DownloadErrorReason::Server;
+    case DownloadFailureKind::Unplayable:
+        return DownloadErrorReason::Unplayable;
     case DownloadFailureKind::WriteFailed:
         return DownloadErrorReason::Storage;
     case DownloadFailureKind::Network:

@@ -17,7 +17,8 @@ enum class DownloadErrorReason {
     UnsafeGuid, // the GUID cannot name a file directly in the storage directory; nothing was requested
     Address,    // the address is not an http or https URL; nothing was requested
     Connection, // the connection failed, stalled or ended early: worth trying again once it is back
-    Server,     // the server answered with a status outside 2xx, with a body that is not the episode's audio, or with one longer than it announced
+    Server,     // the server answered with a status outside 2xx, with no whole body, or with one longer than it announced
+    Unplayable, // the whole file arrived, but it holds no audio this app can play
     Storage,    // the file could not be written, or was not there after the transfer
 };
 

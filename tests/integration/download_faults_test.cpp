@@ -180,10 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"TodayShortBody", "short:20000", Kind::Today, DownloadErrorReason::Connection},
                       FaultCase{"TodayStall", "stall:2000", Kind::Today, DownloadErrorReason::Connection},
                       FaultCase{"TodayFullDisk", "", Kind::Today, DownloadErrorReason::Storage},
-                      // Answers of 2xx that are not the episode: a captive portal's page, nothing,
-                      // a part nobody asked for, a compressed body.
-                      FaultCase{"LoginPage", "html", Kind::Player, DownloadErrorReason::Server},
-                      FaultCase{"TodayLoginPage", "html", Kind::Today, DownloadErrorReason::Server},
+                      // Answers of 2xx that are not the episode: a captive portal's page (whole, but
+                      // no audio), nothing, a part nobody asked for, a compressed body.
+                      FaultCase{"LoginPage", "html", Kind::Player, DownloadErrorReason::Unplayable},
+                      FaultCase{"TodayLoginPage", "html", Kind::Today, DownloadErrorReason::Unplayable},
                       FaultCase{"TodayEmpty", "empty", Kind::Today, DownloadErrorReason::Server},
                       FaultCase{"TodayUnaskedPartial", "partial:5000", Kind::Today, DownloadErrorReason::Server},
                       FaultCase{"TodayCompressed", "gzip", Kind::Today, DownloadErrorReason::Server}),

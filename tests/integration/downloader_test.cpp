@@ -338,7 +338,7 @@ TEST_F(DownloaderTest, AChunkedBodyCutOffNeverReplacesTheFile)
     outcome.start(downloader, url("/chunked-dropped"), finalPath());
     ASSERT_TRUE(outcome.wait());
     ASSERT_TRUE(outcome.failure.has_value());
-    EXPECT_TRUE(outcome.failure->kind == DownloadFailureKind::Network || outcome.failure->kind == DownloadFailureKind::Refused)
+    EXPECT_TRUE(outcome.failure->kind == DownloadFailureKind::Network || outcome.failure->kind == DownloadFailureKind::Unplayable)
         << int(outcome.failure->kind);
     EXPECT_EQ(contents(finalPath()), "yesterday");
     EXPECT_EQ(files(), QStringList{QStringLiteral("episode.mp4")});
@@ -359,7 +359,7 @@ TEST_F(DownloaderTest, ABodyTheCheckRefusesKeepsTheExistingFile)
     outcome.start(downloader, url("/episode"), finalPath());
     ASSERT_TRUE(outcome.wait());
     ASSERT_TRUE(outcome.failure.has_value());
-    EXPECT_EQ(outcome.failure->kind, DownloadFailureKind::Refused);
+    EXPECT_EQ(outcome.failure->kind, DownloadFailureKind::Unplayable);
     EXPECT_EQ(checked.size(), 1);
     EXPECT_EQ(contents(finalPath()), "yesterday");
     EXPECT_EQ(files(), QStringList{QStringLiteral("episode.mp4")});

@@ -199,7 +199,8 @@ TEST_F(DesktopTest, AFailedDownloadSaysSo)
         QString says;
     };
     const QList<Case> cases{{{DownloadFailureKind::Network}, 5000, QStringLiteral("could not be reached")},
-                            {{DownloadFailureKind::HttpStatus, 404}, 0, QStringLiteral("did not send the episode's audio")}};
+                            {{DownloadFailureKind::HttpStatus, 404}, 0, QStringLiteral("did not send the episode's audio")},
+                            {{DownloadFailureKind::Unplayable}, 0, QStringLiteral("holds no sound this app can play")}};
     playToday();
     for (const Case& c : cases) {
         ASSERT_TRUE(ScreenReader::press(shown(QStringLiteral("Download this episode"), QAccessible::Button)));

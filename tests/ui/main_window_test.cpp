@@ -13,6 +13,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -55,6 +56,31 @@ TEST_F(MainWindowTest, FeedMarkupReadsAsCleanText)
     EXPECT_TRUE(QTest::qWaitFor([&] { return ScreenReader::find(window, QStringLiteral("Rain in Leeds"), QAccessible::StaticText); }));
     EXPECT_NE(ScreenReader::find(window, QStringLiteral("Headlines & more\n\n\"quoted\""), QAccessible::StaticText), nullptr)
         << qPrintable(radio.today()->todayDescription()->text());
+}
+
+TEST_F(MainWindowTest, ALongTodayTitleTakesTwoLinesAndIsReadWhole)
+{
+    FeedItemSpec item;
+    QStringList words;
+    for (int i = 0; i < 400; ++i)
+        words << QStringLiteral("headline%1").arg(i);
+    item.title = words.join(u' ');
+    answerToday(item);
+    endSplash();
+    QQuickItem* title = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (title = ScreenReader::find(window, item.title, QAccessible::StaticText)); }));
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(title);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->text(QAccessible::Description), item.title);
+    EXPECT_EQ(title->property("lineCount").toInt(), 2);
+    EXPECT_TRUE(title->property("truncated").toBool());
+    QQuickItem* play = ScreenReader::find(window, QStringLiteral("Play today's episode"), QAccessible::Button);
+    ASSERT_NE(play, nullptr);
+    // The screen's column lays out in a frame's polish.
+    QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+    window->update();
+    ASSERT_TRUE(frames.wait());
+    EXPECT_LT(play->mapToScene(QPointF(0, play->height())).y(), window->height()) << "PLAY stays in the first view";
 }
 
 TEST_F(MainWindowTest, ATabThatCannotBePressedReadsAsDisabledAndTakesNoInput)

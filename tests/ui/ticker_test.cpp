@@ -1,6 +1,7 @@
 #include "ui/support/MainWindowTest.h"
 
 #include <QTest>
+#include <QTextDocument>
 
 namespace {
 
@@ -28,8 +29,11 @@ TEST_F(TickerUiTest, AnAnnouncementShowsInertAndATapOpensItsLink)
     clock.advance(kLeadIn);
     ASSERT_TRUE(radio.ticker2().htmlTextAsHTML().contains(kHostile));
 
-    QQuickItem* strip = ScreenReader::find(window, QStringLiteral("Read this homex()"), QAccessible::Button);
-    ASSERT_NE(strip, nullptr) << "the strip reads as the message's plain text";
+    // The tags that are not rendered are drawn as text, and read as drawn.
+    const QString drawn = QStringLiteral(
+        "Read this <img src='http://evil.example/p.png'><a href='file:///etc/passwd'>home</a><script>x()</script>");
+    QQuickItem* strip = ScreenReader::find(window, drawn, QAccessible::Button);
+    ASSERT_NE(strip, nullptr) << "the strip reads as the message it draws";
     QQuickItem* text = nullptr;
     for (QQuickItem* item : strip->findChildren<QQuickItem*>())
         if (item->property("textFormat").isValid() && item->property("text").toString().contains(u"Read"))
@@ -37,6 +41,9 @@ TEST_F(TickerUiTest, AnAnnouncementShowsInertAndATapOpensItsLink)
     ASSERT_NE(text, nullptr);
     const QString shown = text->property("text").toString();
     EXPECT_EQ(shown, radio.ticker2().shownMarkup());
+    QTextDocument rendered;
+    rendered.setHtml(shown);
+    EXPECT_EQ(rendered.toPlainText(), drawn) << "what the rich-text view draws of it";
     for (const char* tag : {"<img", "<a ", "<script"})
         EXPECT_FALSE(shown.contains(QLatin1String(tag))) << tag;
     EXPECT_TRUE(shown.contains(QStringLiteral("<b>this</b>")));
@@ -52,6 +59,23 @@ TEST_F(TickerUiTest, AnAnnouncementShowsInertAndATapOpensItsLink)
     ASSERT_TRUE(strip->hasActiveFocus()) << "Tab never reaches the strip";
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_EQ(fakes.browser.requested().size(), 3);
+}
+
+TEST_F(TickerUiTest, TheStripIsNamedByTheTextItDraws)
+{
+    answerToday();
+    endSplash();
+    for (const QString message : {QStringLiteral("Fish &amp; chips <b>today</b>,   at <i>noon</i><br>  and\nlater"),
+                                  QStringLiteral("<p>Rain</p> &lt; <u>sun</u> <font color='blue'>soon</font>")}) {
+        radio.ticker2().openTicker({TickerItem{message, QStringLiteral("scroll"), QString()}}, 0xFFFFFF, 0xFFCC66, 80,
+                                   15000, 100);
+        clock.advance(kLeadIn);
+        QTextDocument rendered;
+        rendered.setHtml(radio.ticker2().shownMarkup());
+        const QString drawn = rendered.toPlainText().trimmed();
+        ASSERT_FALSE(drawn.isEmpty());
+        EXPECT_NE(ScreenReader::find(window, drawn, QAccessible::Button), nullptr) << qPrintable(drawn);
+    }
 }
 
 TEST_F(TickerUiTest, TheStripDrawsNothingWhileItWaits)

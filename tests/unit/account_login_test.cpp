@@ -132,17 +132,34 @@ TEST_F(AccountLoginTest, AMemberWithoutTheRadioSubscriptionIsInButMayNotLeaveThe
     EXPECT_TRUE(loginDialogShown());
 }
 
-TEST_F(AccountLoginTest, ALoginRequestWithoutAnAnswerStopsTheIndicatorsAndSaysSo)
+TEST_F(AccountLoginTest, AFailedLoginRequestStopsTheIndicatorsAndSaysWhatHappened)
 {
-    enter(kName, kPassword);
-    ASSERT_TRUE(throbbing());
-    ASSERT_TRUE(fakes.http.fail(requestsTo(kLoginUser).last().id, HttpFailure{HttpFailureKind::Timeout}));
-    EXPECT_FALSE(throbbing());
-    EXPECT_EQ(dialogTitle(), QStringLiteral("No Answer!"));
-    EXPECT_EQ(dialog()->message, QStringLiteral("The member server could not be reached. Please try again."));
-    EXPECT_EQ(fakes.device.vibrations().back(), 0.5);
-    ASSERT_TRUE(fakes.device.dialogs().answer(QStringLiteral("TRY AGAIN")));
-    EXPECT_TRUE(loginDialogShown());
+    const QString unreached = QStringLiteral("The member server could not be reached. Please try again.");
+    const QString unreadable =
+        QStringLiteral("The member server answered, but its answer could not be read. Please try again.");
+    const struct
+    {
+        HttpFailure failure;
+        QString title;
+        QString message;
+    } cases[] = {
+        {{HttpFailureKind::Timeout}, QStringLiteral("No Answer!"), unreached},
+        {{HttpFailureKind::Network}, QStringLiteral("No Answer!"), unreached},
+        {{HttpFailureKind::BadDocument}, QStringLiteral("Unreadable Answer!"), unreadable},
+        {{HttpFailureKind::TooLarge}, QStringLiteral("Unreadable Answer!"), unreadable},
+        {{HttpFailureKind::HttpStatus, 500}, QStringLiteral("Unreadable Answer!"), unreadable},
+    };
+    for (const auto& c : cases) {
+        enter(kName, kPassword);
+        ASSERT_TRUE(throbbing());
+        ASSERT_TRUE(fakes.http.fail(requestsTo(kLoginUser).last().id, c.failure));
+        EXPECT_FALSE(throbbing());
+        EXPECT_EQ(dialogTitle(), c.title) << int(c.failure.kind);
+        EXPECT_EQ(dialog()->message, c.message) << int(c.failure.kind);
+        EXPECT_EQ(fakes.device.vibrations().back(), 0.5);
+        ASSERT_TRUE(fakes.device.dialogs().answer(QStringLiteral("TRY AGAIN")));
+        EXPECT_TRUE(loginDialogShown());
+    }
 
     enter(kName, kPassword);
     ASSERT_TRUE(fakes.http.fail(requestsTo(kLoginUser).last().id, HttpFailure{HttpFailureKind::Insecure}));

@@ -176,6 +176,8 @@ TEST_F(DownloadmanagerTest, AFailedTransferReportsAnErrorWithItsReason)
         {DownloadFailureKind::Stalled, DownloadErrorReason::Connection},
         {DownloadFailureKind::Incomplete, DownloadErrorReason::Connection},
         {DownloadFailureKind::HttpStatus, DownloadErrorReason::Server},
+        {DownloadFailureKind::Refused, DownloadErrorReason::Server},
+        {DownloadFailureKind::Unplayable, DownloadErrorReason::Unplayable},
         {DownloadFailureKind::UnsupportedUrl, DownloadErrorReason::Address},
         {DownloadFailureKind::WriteFailed, DownloadErrorReason::Storage},
     };

@@ -213,6 +213,25 @@ TEST(TickerMarkupTest, OnlyBoldItalicFontAndBreaksRenderEverythingElseIsText)
     EXPECT_EQ(safeTickerMarkup(deep).count(QStringLiteral("<b>")), kTickerStyleDepth);
 }
 
+TEST(TickerMarkupTest, TheTextReadIsTheTextDrawn)
+{
+    const struct
+    {
+        QString markup;
+        QString read;
+    } cases[] = {
+        {QStringLiteral("<font size='15'>Plain &amp; <b>bold</b>,  <i>it</i><br>  next</font>"),
+         QStringLiteral("Plain &amp; bold, it\nnext")},
+        {QStringLiteral("Read <img src='x.png'><a href=\"y\">home</a>"),
+         QStringLiteral("Read <img src='x.png'><a href=\"y\">home</a>")},
+        {QStringLiteral("  one\n\ttwo  "), QStringLiteral("one two")},
+        {QStringLiteral("<font size='9'></font>"), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(safeTickerText(c.markup), c.read) << qPrintable(c.markup);
+    EXPECT_EQ(safeTickerText(QString(100000, u'x')), QString(kTickerTextLength, u'x')) << "no more than is drawn";
+}
+
 // Announcements, as the application asks for them.
 using AnnouncementsTest = AppFixture;
 

@@ -240,8 +240,12 @@ void QtDownloader::complete(DownloadId id)
 {
     const auto it = m_transfers.find(id);
     const Transfer& finished = *it->second;
-    if (finished.part->written() == 0 || (finished.limits.checkFinishedBody && !m_settings.acceptBody(finished.partPath))) {
+    if (finished.part->written() == 0) {
         fail(id, {DownloadFailureKind::Refused});
+        return;
+    }
+    if (finished.limits.checkFinishedBody && !m_settings.acceptBody(finished.partPath)) {
+        fail(id, {DownloadFailureKind::Unplayable});
         return;
     }
     if (!it->second->part->commit(it->second->finalPath)) {
