@@ -157,11 +157,16 @@ Rectangle {
 
             // The chapter and skip buttons around the play button.
             Row {
+                id: transportRow
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: Theme.gap / 2
+                // On a narrow window the four small buttons and the play button share its width.
+                readonly property real small: Math.min(52, (body.width - 4 * spacing) / 6)
                 AppButton {
                     text: "|<"
-                    implicitWidth: 48
+                    width: transportRow.small
+                    horizontalPadding: 4
+                    fit: true
                     visible: panel.c.chapterbackbut.visible
                     tint: Theme.raised
                     ink: Theme.accent
@@ -170,7 +175,9 @@ Rectangle {
                 }
                 AppButton {
                     text: "-15"
-                    implicitWidth: 52
+                    width: transportRow.small
+                    horizontalPadding: 4
+                    fit: true
                     visible: panel.c.skipbackbut.visible
                     tint: Theme.raised
                     ink: Theme.accent
@@ -182,12 +189,16 @@ Rectangle {
                 AppButton {
                     id: transport
                     text: panel.player.transportText
+                    width: Math.min(implicitWidth, body.width - 4 * (transportRow.small + transportRow.spacing))
+                    fit: true
                     visible: panel.c.playBtn.visible || panel.c.pauseBtn.visible || panel.c.resumeBtn.visible
                     onClicked: panel.player.playPause()
                 }
                 AppButton {
                     text: "+15"
-                    implicitWidth: 52
+                    width: transportRow.small
+                    horizontalPadding: 4
+                    fit: true
                     visible: panel.c.skipaheadbut.visible
                     tint: Theme.raised
                     ink: Theme.accent
@@ -196,7 +207,9 @@ Rectangle {
                 }
                 AppButton {
                     text: ">|"
-                    implicitWidth: 48
+                    width: transportRow.small
+                    horizontalPadding: 4
+                    fit: true
                     visible: panel.c.chapteraheadbut.visible
                     tint: Theme.raised
                     ink: Theme.accent
@@ -223,6 +236,8 @@ Rectangle {
                 AppButton {
                     visible: panel.p.speedlabel.visible
                     width: (menu.width - menu.spacing * 2) / 3
+                    horizontalPadding: 4
+                    fit: true
                     text: panel.p.butt1label.text
                     enabled: panel.p.butt1.enabled
                     tint: Theme.raised
@@ -231,6 +246,8 @@ Rectangle {
                 }
                 AppButton {
                     width: (menu.width - menu.spacing * 2) / 3
+                    horizontalPadding: 4
+                    fit: true
                     text: qsTr("Chapters")
                     enabled: panel.p.butt2.enabled
                     tint: Theme.raised
@@ -239,6 +256,8 @@ Rectangle {
                 }
                 AppButton {
                     width: (menu.width - menu.spacing * 2) / 3
+                    horizontalPadding: 4
+                    fit: true
                     text: panel.p.sleeplabel.text
                     tint: Theme.raised
                     ink: Theme.accent

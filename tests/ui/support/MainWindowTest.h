@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 #include "app/CORVANE_Radio_a.h"
 #include "platform/qt/DialogHost.h"
+#include "platform/qt/QtScreen.h"
 #include "support/FakePlatform.h"
 #include "support/FeedXml.h"
 #include "ui/support/ScreenReader.h"
@@ -21,6 +22,8 @@ void qml_register_types_Corvane();
 class MainWindowTest : public ::testing::Test
 {
 public:
+    // A window whose size is the app's screen, as in the app itself; otherwise the doubles' screen.
+    explicit MainWindowTest(bool screenIsWindow = false) : screenIsWindow(screenIsWindow) {}
     static void SetUpTestSuite() { qml_register_types_Corvane(); }
 
     void SetUp() override
@@ -31,7 +34,7 @@ public:
             fakes.secureStore.setItem(QStringLiteral("uname"), "listener@corvane.example");
             fakes.secureStore.setItem(QStringLiteral("pword"), "dawn-7x!");
         }
-        window = loadMainWindow(engine, radio, nullptr);
+        window = loadMainWindow(engine, radio, screenIsWindow ? &windowScreen : nullptr);
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         if (storedMember)
@@ -87,9 +90,12 @@ public:
 
     // Most tests start as a member whose login is stored; a login test starts without.
     bool storedMember = true;
+    const bool screenIsWindow;
     FakePlatform fakes;
     VirtualClock& clock = fakes.clock;
-    CORVANE_Radio_a radio{fakes.platform, Config{}};
+    QtScreen windowScreen;
+    Platform platform = screenIsWindow ? fakes.on(windowScreen) : fakes.platform;
+    CORVANE_Radio_a radio{platform, Config{}};
     DialogHost dialogs{clock};
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;
