@@ -52,8 +52,8 @@ SlidingPanel {
                 text: prompting ? loginPanel.login.username.prompt : loginPanel.login.username.text
                 color: prompting ? Theme.muted : Theme.text
                 font.pixelSize: 17
-                elide: Text.ElideRight
-                wrapMode: Text.NoWrap
+                // A long address breaks where it must rather than lose its end.
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             }
             Mark { control: loginPanel.login.usercheck; good: true; what: qsTr("Login name") }
             Mark { control: loginPanel.login.userx; good: false; what: qsTr("Login name") }

@@ -100,6 +100,24 @@ TEST_F(WindowSizeTest, AtTheSmallestWindowNothingIsCutOff)
         expectWhole(pane(QStringLiteral("Settings")));
     }
     radio.shiftSettings();
+    ASSERT_TRUE(ScreenReader::press(accessibleItem(QStringLiteral("Account"), QAccessible::Button)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane(QStringLiteral("Member login")); }));
+    QTest::qWait(300);
+    {
+        SCOPED_TRACE("login");
+        expectWhole(pane(QStringLiteral("Member login")));
+    }
+    radio.goBack();
+    ASSERT_TRUE(ScreenReader::press(accessibleItem(QStringLiteral("Daily"))));
+    FeedItemSpec item;
+    item.guid = QStringLiteral("DBD-20261223");
+    ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, feedXml(QStringLiteral("Daily"), {item})));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return accessibleItem(QStringLiteral("Daily episodes"), QAccessible::List); }));
+    {
+        SCOPED_TRACE("list");
+        expectWhole(accessibleItem(QStringLiteral("Daily episodes"), QAccessible::List));
+    }
+    ASSERT_TRUE(ScreenReader::press(accessibleItem(QStringLiteral("Today"))));
     openToday();
     ASSERT_TRUE(radio.player()->controls()->chapterbackbut()->visible()) << "the chapter buttons are part of the row";
     QTest::qWait(300);
