@@ -233,9 +233,12 @@ Rectangle {
                 width: parent.width
                 spacing: Theme.gap / 2
                 visible: panel.p.barMenu.visible
+                // Without the speed button the other two share the row.
+                readonly property real share: (width - spacing * (speed.visible ? 2 : 1)) / (speed.visible ? 3 : 2)
                 AppButton {
+                    id: speed
                     visible: panel.p.speedlabel.visible
-                    width: (menu.width - menu.spacing * 2) / 3
+                    width: menu.share
                     horizontalPadding: 4
                     fit: true
                     text: panel.p.butt1label.text
@@ -245,7 +248,7 @@ Rectangle {
                     onClicked: App.shiftSpeed()
                 }
                 AppButton {
-                    width: (menu.width - menu.spacing * 2) / 3
+                    width: menu.share
                     horizontalPadding: 4
                     fit: true
                     text: qsTr("Chapters")
@@ -255,7 +258,7 @@ Rectangle {
                     onClicked: App.shiftChapterView()
                 }
                 AppButton {
-                    width: (menu.width - menu.spacing * 2) / 3
+                    width: menu.share
                     horizontalPadding: 4
                     fit: true
                     text: panel.p.sleeplabel.text

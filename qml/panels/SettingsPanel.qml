@@ -14,7 +14,8 @@ Item {
         name: qsTr("settings")
         Column {
             id: rows
-            width: parent.width
+            // Room for the scroll bar beside the help buttons.
+            width: parent.width - Theme.gap
             spacing: Theme.gap / 2
 
             SettingSwitch {
