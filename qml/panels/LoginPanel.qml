@@ -47,7 +47,7 @@ SlidingPanel {
             spacing: Theme.gap / 2
             PlainLabel {
                 id: username
-                width: parent.width - 2 * 30
+                width: parent.width - 30 // beside the one mark that shows
                 readonly property bool prompting: loginPanel.login.username.text === ""
                 text: prompting ? loginPanel.login.username.prompt : loginPanel.login.username.text
                 color: prompting ? Theme.muted : Theme.text
@@ -65,7 +65,7 @@ SlidingPanel {
             spacing: Theme.gap / 2
             PasswordField {
                 id: password
-                width: parent.width - 2 * 30
+                width: parent.width - 30 // beside the one mark that shows
                 name: qsTr("Password")
                 prompt: loginPanel.login.password.prompt
                 keptLength: loginPanel.login.password.length
