@@ -1,3 +1,4 @@
+#include "storage/datamanager.h"
 #include "ui/support/MainWindowTest.h"
 
 #include <QQuickItem>
@@ -9,7 +10,13 @@ namespace {
 class WindowSizeTest : public MainWindowTest
 {
 public:
-    WindowSizeTest() : MainWindowTest(true) {}
+    // A device rated "high", so that the player shows its speed button too.
+    WindowSizeTest() : MainWindowTest(true)
+    {
+        DeviceDetails details = fakes.device.details();
+        details.yearClass = 2016;
+        fakes.device.setDetails(details);
+    }
 
 protected:
     void SetUp() override
@@ -118,8 +125,14 @@ TEST_F(WindowSizeTest, AtTheSmallestWindowNothingIsCutOff)
         expectWhole(accessibleItem(QStringLiteral("Daily episodes"), QAccessible::List));
     }
     ASSERT_TRUE(ScreenReader::press(accessibleItem(QStringLiteral("Today"))));
+    radio.database().enablespeed = QStringLiteral("yes");
+    radio.loadSettings();
     openToday();
     ASSERT_TRUE(radio.player()->controls()->chapterbackbut()->visible()) << "the chapter buttons are part of the row";
+    QQuickItem* speed = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (speed = accessibleItem(QStringLiteral("Speed 1x"), QAccessible::Button)); }));
+    ASSERT_TRUE(ScreenReader::press(speed)); // the widest caption
+    ASSERT_EQ(radio.playerPanel()->butt1label()->text(), QStringLiteral("Speed 1.5x"));
     QTest::qWait(300);
     SCOPED_TRACE("player");
     expectWhole(pane(QStringLiteral("Player")));
