@@ -9,6 +9,9 @@ Button {
     id: control
     property color tint: Theme.accent
     property color ink: Theme.night
+    // The caption shrinks to the button's width instead of being cut, for
+    // buttons that share a narrow window's width.
+    property bool fit: false
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: control.clicked()
@@ -27,6 +30,8 @@ Button {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         textFormat: Text.PlainText
+        fontSizeMode: control.fit ? Text.HorizontalFit : Text.FixedSize
+        minimumPixelSize: 11
         elide: Text.ElideRight
     }
     background: Rectangle {

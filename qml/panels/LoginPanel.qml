@@ -47,13 +47,13 @@ SlidingPanel {
             spacing: Theme.gap / 2
             PlainLabel {
                 id: username
-                width: parent.width - 2 * 30
+                width: parent.width - 30 // beside the one mark that shows
                 readonly property bool prompting: loginPanel.login.username.text === ""
                 text: prompting ? loginPanel.login.username.prompt : loginPanel.login.username.text
                 color: prompting ? Theme.muted : Theme.text
                 font.pixelSize: 17
-                elide: Text.ElideRight
-                wrapMode: Text.NoWrap
+                // A long address breaks where it must rather than lose its end.
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             }
             Mark { control: loginPanel.login.usercheck; good: true; what: qsTr("Login name") }
             Mark { control: loginPanel.login.userx; good: false; what: qsTr("Login name") }
@@ -65,7 +65,7 @@ SlidingPanel {
             spacing: Theme.gap / 2
             PasswordField {
                 id: password
-                width: parent.width - 2 * 30
+                width: parent.width - 30 // beside the one mark that shows
                 name: qsTr("Password")
                 prompt: loginPanel.login.password.prompt
                 keptLength: loginPanel.login.password.length

@@ -179,11 +179,16 @@ Rectangle {
 
             // The chapter and skip buttons around the play button.
             Row {
+                id: transportRow
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: Theme.gap / 2
+                // On a narrow window the four small buttons and the play button share its width.
+                readonly property real small: Math.min(52, (body.width - 4 * spacing) / 6)
                 AppButton {
                     text: "|<"
-                    implicitWidth: 48
+                    width: transportRow.small
+                    horizontalPadding: 4
+                    fit: true
                     visible: panel.c.chapterbackbut.visible
                     tint: Theme.raised
                     ink: Theme.accent
@@ -192,7 +197,9 @@ Rectangle {
                 }
                 AppButton {
                     text: "-15"
-                    implicitWidth: 52
+                    width: transportRow.small
+                    horizontalPadding: 4
+                    fit: true
                     visible: panel.c.skipbackbut.visible
                     tint: Theme.raised
                     ink: Theme.accent
@@ -204,12 +211,16 @@ Rectangle {
                 AppButton {
                     id: transport
                     text: panel.player.transportText
+                    width: Math.min(implicitWidth, body.width - 4 * (transportRow.small + transportRow.spacing))
+                    fit: true
                     visible: panel.c.playBtn.visible || panel.c.pauseBtn.visible || panel.c.resumeBtn.visible
                     onClicked: panel.player.playPause()
                 }
                 AppButton {
                     text: "+15"
-                    implicitWidth: 52
+                    width: transportRow.small
+                    horizontalPadding: 4
+                    fit: true
                     visible: panel.c.skipaheadbut.visible
                     tint: Theme.raised
                     ink: Theme.accent
@@ -218,7 +229,9 @@ Rectangle {
                 }
                 AppButton {
                     text: ">|"
-                    implicitWidth: 48
+                    width: transportRow.small
+                    horizontalPadding: 4
+                    fit: true
                     visible: panel.c.chapteraheadbut.visible
                     tint: Theme.raised
                     ink: Theme.accent
@@ -243,9 +256,14 @@ Rectangle {
                 width: parent.width
                 spacing: Theme.gap / 2
                 visible: panel.p.barMenu.visible
+                // Without the speed button the other two share the row.
+                readonly property real share: (width - spacing * (speed.visible ? 2 : 1)) / (speed.visible ? 3 : 2)
                 AppButton {
+                    id: speed
                     visible: panel.p.speedlabel.visible
-                    width: (menu.width - menu.spacing * 2) / 3
+                    width: menu.share
+                    horizontalPadding: 4
+                    fit: true
                     text: panel.p.butt1label.text
                     enabled: panel.p.butt1.enabled
                     tint: Theme.raised
@@ -253,7 +271,9 @@ Rectangle {
                     onClicked: App.shiftSpeed()
                 }
                 AppButton {
-                    width: (menu.width - menu.spacing * 2) / 3
+                    width: menu.share
+                    horizontalPadding: 4
+                    fit: true
                     text: qsTr("Chapters")
                     enabled: panel.p.butt2.enabled
                     tint: Theme.raised
@@ -261,7 +281,9 @@ Rectangle {
                     onClicked: App.shiftChapterView()
                 }
                 AppButton {
-                    width: (menu.width - menu.spacing * 2) / 3
+                    width: menu.share
+                    horizontalPadding: 4
+                    fit: true
                     text: panel.p.sleeplabel.text
                     tint: Theme.raised
                     ink: Theme.accent

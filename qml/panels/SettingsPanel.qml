@@ -14,7 +14,8 @@ Item {
         name: qsTr("settings")
         Column {
             id: rows
-            width: parent.width
+            // Room for the scroll bar beside the help buttons.
+            width: parent.width - Theme.gap
             spacing: Theme.gap / 2
 
             SettingSwitch {
@@ -70,7 +71,8 @@ Item {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         horizontalAlignment: Text.AlignHCenter
         color: Theme.muted
-        font.pixelSize: Theme.size(panel.shell.footer.fontSize, 11)
+        // The logic's size suits a phone's screen; a small window's few pixels would make it unreadable.
+        font.pixelSize: Math.max(Theme.size(panel.shell.footer.fontSize, 11), 10)
         text: panel.shell.footer.text
     }
 

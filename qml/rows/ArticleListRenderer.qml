@@ -92,22 +92,21 @@ Item {
                 maximumLineCount: 2
                 elide: Text.ElideRight
             }
-            // The date gives way to the duration and the mark.
-            Row {
+            // On a narrow row the duration and the mark go under the date, which stays whole.
+            Flow {
                 width: parent.width
                 spacing: Theme.gap
                 PlainLabel {
                     id: dateLabel
-                    width: Math.min(implicitWidth, parent.width - duration.width - mark.width - 2 * parent.spacing)
+                    width: Math.min(implicitWidth, parent.width)
                     text: row.date
                     color: Theme.muted
                     font.pixelSize: row.dateSize
-                    wrapMode: Text.NoWrap
-                    elide: Text.ElideRight
                 }
                 PlainLabel {
                     id: duration
-                    anchors.verticalCenter: dateLabel.verticalCenter
+                    height: dateLabel.height
+                    verticalAlignment: Text.AlignVCenter
                     text: row.duration
                     color: Theme.muted
                     font.pixelSize: row.smallSize
@@ -115,7 +114,8 @@ Item {
                 }
                 PlainLabel {
                     id: mark
-                    anchors.verticalCenter: dateLabel.verticalCenter
+                    height: dateLabel.height
+                    verticalAlignment: Text.AlignVCenter
                     visible: row.downloadedMark.length > 0
                     width: visible ? implicitWidth : 0
                     text: row.downloadedMark

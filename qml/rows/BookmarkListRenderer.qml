@@ -93,8 +93,6 @@ Item {
             text: row.mypubDateFormatted
             color: Theme.muted
             font.pixelSize: row.dateSize
-            wrapMode: Text.NoWrap
-            elide: Text.ElideRight
         }
         PlainLabel {
             id: locallabel

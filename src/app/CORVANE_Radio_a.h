@@ -97,6 +97,8 @@ public:
     void init();
     void init2();
     void setFonts();
+    // The window's size changed: the fonts and the rows' fonts follow its height.
+    void followScreenSize();
     [[nodiscard]] int getDriveSpace() const;
     // Downloads need more than 60 MB free.
     [[nodiscard]] bool hasRoomForDownload() const;
@@ -408,6 +410,8 @@ private:
     // A request has ended: the tabs work again and the busy indicator goes.
     void endBusy();
     [[nodiscard]] QString copyrightLine() const;
+    // Every font size from the screen's height.
+    void sizeFonts();
     [[nodiscard]] struct SupportFacts supportFacts() const;
     void offerDetailsByHand(const struct SupportFacts& facts);
     // The database has deleted a played download's bookmark.

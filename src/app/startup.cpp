@@ -148,6 +148,19 @@ void CORVANE_Radio_a::setSpeedRating()
 
 void CORVANE_Radio_a::setFonts()
 {
+    sizeFonts();
+    m_shell->footer()->setText(copyrightLine());
+}
+
+void CORVANE_Radio_a::followScreenSize()
+{
+    sizeFonts();
+    m_lists.resizeRows();
+    m_downloads.resizeBookmarkRows();
+}
+
+void CORVANE_Radio_a::sizeFonts()
+{
     const double h = m_platform.screen.resolution().height();
     m_fonts->setTitlefont(fontSize(h, 37));
     m_fonts->setUserbodyfont(fontSize(h, 48));
@@ -161,7 +174,6 @@ void CORVANE_Radio_a::setFonts()
     m_fonts->setDownloadFont(fontSize(h, 60));
     for (TabButton* tab : m_shell->tabs())
         tab->setPromptFont(fontSize(h, 44));
-    m_shell->footer()->setText(copyrightLine());
     m_shell->footer()->setFontSize(m_fonts->userbodyfont() - 6);
 }
 

@@ -171,6 +171,12 @@ void CatalogueLists::removeChosenRow()
     list->control->setSelectedIndex(-1);
 }
 
+void CatalogueLists::resizeRows()
+{
+    for (const Held& list : m_held)
+        list.control->setRows(catalogueRows(list.items, m_screen.resolution().height()));
+}
+
 void CatalogueLists::clearChosenRow()
 {
     for (Held& list : m_held) {

@@ -50,6 +50,8 @@ public:
     void removeChosenRow();
     // A row's lookup has ended, whatever its end: no row waits any more.
     void clearChosenRow();
+    // The screen's height changed: every held list's rows take the fonts of the new height.
+    void resizeRows();
 
     // A list load expects this many rows to report their picture.
     void resetRowCount(int rows);

@@ -31,6 +31,12 @@ Tickerish_Text::Tickerish_Text(Platform& platform, const FontSizes& fonts, QUrl 
       m_intDelay(platform.clock.createTimer(false, [this] { fadeTick(); })),
       m_effectTimer(platform.clock.createTimer(false, [this] { effectEnded(); }))
 {
+    // The message on show takes a new font size at once: a resized window
+    // would otherwise cut it until the next message.
+    connect(&fonts, &FontSizes::userbodyfontChanged, this, [this] {
+        if (!m_dropArray.isEmpty())
+            showItem();
+    });
 }
 
 Tickerish_Text::~Tickerish_Text()

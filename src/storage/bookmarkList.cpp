@@ -101,6 +101,19 @@ void Downloads::onMyReRead()
     m_db.removeEventListener(Events::bookmarksRead, this, &Downloads::onMyReRead);
 }
 
+void Downloads::resizeBookmarkRows()
+{
+    // The rows as shown, not as last read: a read that is not shown yet stays unshown.
+    QList<BookmarkEntry> shown;
+    for (int i = 0; i < m_shownBookmarks.size(); ++i) {
+        const BookmarkEntry* bookmark = shownBookmark(i);
+        if (!bookmark)
+            return;
+        shown.append(*bookmark);
+    }
+    m_catalogue.bookmarkList()->setRows(bookmarkListRows(shown, m_screen.resolution().height()));
+}
+
 const BookmarkEntry* Downloads::shownBookmark(int index) const
 {
     if (index < 0 || index >= m_shownBookmarks.size())

@@ -36,8 +36,11 @@ QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, CORVANE_Radio_a& app
         return nullptr;
     WindowPlacement::follow(*window, app.platform().storage);
     if (screen) {
-        const auto follow = [window, screen] { screen->setWindowSize(window->size()); };
-        follow();
+        screen->setWindowSize(window->size());
+        const auto follow = [window, screen, &app] {
+            screen->setWindowSize(window->size());
+            app.followScreenSize();
+        };
         QObject::connect(window, &QWindow::widthChanged, window, follow);
         QObject::connect(window, &QWindow::heightChanged, window, follow);
     }

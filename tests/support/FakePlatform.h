@@ -39,8 +39,13 @@ struct FakePlatform
     FakeTimeStretcherFactory stretchers;
     FakeAudioFileProbe audioProbe;
     int quitRequests = 0;
-    Platform platform{clock,        http,        downloader, storage, screen,
-                      secureStore,  device,      mail,       browser, audioSources,
-                      audioOutput,  stretchers,  &QtSqlDatabase::open, [this] { ++quitRequests; },
-                      audioProbe};
+    // The same doubles on another screen, such as one that follows a real window.
+    [[nodiscard]] Platform on(Screen& other)
+    {
+        return {clock,       http,       downloader, storage, other,
+                secureStore, device,     mail,       browser, audioSources,
+                audioOutput, stretchers, &QtSqlDatabase::open, [this] { ++quitRequests; },
+                audioProbe};
+    }
+    Platform platform = on(screen);
 };

@@ -181,4 +181,61 @@ TEST_F(CatalogueListUiTest, ADownloadedRowOffersPlayOnlyAndEachRowShowsItsOwnPro
     EXPECT_FALSE(view->isAncestorOf(window->activeFocusItem())) << "out of the list";
 }
 
+// The tabs mark the screen under the player, whichever list the episode came
+// from, and the player keeps the episode it shows until it is closed.
+TEST_F(CatalogueListUiTest, TheTabsMarkTheScreenUnderThePlayerAndClosingItShowsThatScreen)
+{
+    const auto marked = [&] {
+        QStringList names;
+        for (const TabButton* tab : radio.shell()->tabs())
+            if (tab->selected())
+                names << tab->myprompt();
+        return names;
+    };
+    const auto playFrom = [&](const QString& guid) {
+        FakeAudioSource& source = fakes.audioSources.last();
+        source.setDecodedLength(Frames::fromMs(600'000));
+        source.open();
+        source.progress(100, 100);
+        source.complete();
+        ASSERT_TRUE(radio.shell()->playerview()->visible());
+        ASSERT_EQ(radio.episodes().chosenPodcast.myguid(), guid);
+    };
+
+    ASSERT_TRUE(ScreenReader::press(accessibleItem(QStringLiteral("Archive"))));
+    FeedItemSpec archived;
+    archived.guid = QStringLiteral("FIR-20261101");
+    archived.title = QStringLiteral("An old talk");
+    ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, feedXml(QStringLiteral("Archive"), {archived})));
+    const QString play = radio.catalogue()->archiveList()->rows().first().toMap().value(QStringLiteral("playName")).toString();
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (row = accessibleItem(play, QAccessible::Button)); }));
+    ASSERT_TRUE(ScreenReader::press(row));
+    ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, feedXml(QStringLiteral("Fireside"), {archived})));
+    playFrom(archived.guid);
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("Archive")});
+
+    ASSERT_TRUE(ScreenReader::press(accessibleItem(QStringLiteral("Today"))));
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("Today")}) << "the screen under the player";
+    EXPECT_TRUE(radio.shell()->playerview()->visible());
+    EXPECT_EQ(radio.episodes().chosenPodcast.myguid(), archived.guid) << "the episode stays the one played";
+    radio.goBackPlayer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !radio.shell()->playerview()->visible(); }));
+    EXPECT_EQ(radio.state().mode, ScreenMode::today);
+    EXPECT_TRUE(radio.catalogue()->todayview()->visible());
+    EXPECT_FALSE(radio.catalogue()->archiveList()->visible());
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("Today")});
+
+    // Today's episode, then the archive's tab while it plays.
+    openToday();
+    ASSERT_TRUE(ScreenReader::press(accessibleItem(QStringLiteral("Archive"))));
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("Archive")});
+    EXPECT_TRUE(radio.shell()->playerview()->visible());
+    radio.goBackPlayer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !radio.shell()->playerview()->visible(); }));
+    EXPECT_EQ(radio.state().mode, ScreenMode::archive);
+    EXPECT_TRUE(radio.catalogue()->archiveList()->visible());
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("Archive")});
+}
+
 } // namespace

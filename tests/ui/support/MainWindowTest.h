@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 #include "app/CORVANE_Radio_a.h"
 #include "platform/qt/DialogHost.h"
+#include "platform/qt/QtScreen.h"
 #include "support/FakePlatform.h"
 #include "support/FeedXml.h"
 #include "ui/support/ScreenReader.h"
@@ -22,6 +23,8 @@ void qml_register_types_Corvane();
 class MainWindowTest : public ::testing::Test
 {
 public:
+    // A window whose size is the app's screen, as in the app itself; otherwise the doubles' screen.
+    explicit MainWindowTest(bool screenIsWindow = false) : screenIsWindow(screenIsWindow) {}
     static void SetUpTestSuite() { qml_register_types_Corvane(); }
 
     void SetUp() override
@@ -32,7 +35,7 @@ public:
             fakes.secureStore.setItem(QStringLiteral("uname"), "listener@corvane.example");
             fakes.secureStore.setItem(QStringLiteral("pword"), "dawn-7x!");
         }
-        window = loadMainWindow(engine, radio, nullptr);
+        window = loadMainWindow(engine, radio, screenIsWindow ? &windowScreen : nullptr);
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         if (storedMember)
@@ -93,11 +96,13 @@ public:
 
     // Most tests start as a member whose login is stored; a login test starts without.
     bool storedMember = true;
+    const bool screenIsWindow;
     FakePlatform fakes;
     VirtualClock& clock = fakes.clock;
     // The app's dialogs go to the fake's record unless a test shows them in the window.
     WindowDialogsDevice device{fakes.device};
-    Platform platform = withDevice(fakes.platform, device);
+    QtScreen windowScreen;
+    Platform platform = withDevice(screenIsWindow ? fakes.on(windowScreen) : fakes.platform, device);
     CORVANE_Radio_a radio{platform, Config{}};
     DialogHost dialogs{clock};
     QQmlApplicationEngine engine;
