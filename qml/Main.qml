@@ -224,4 +224,9 @@ Window {
     DialogView {
         anchors.fill: parent
     }
+
+    LiveRegion {
+        objectName: "liveRegion"
+        announcer: window.shell.announcer
+    }
 }

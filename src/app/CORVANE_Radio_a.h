@@ -307,6 +307,7 @@ public:
     // What the settings use of the application (app/settingsHost.cpp).
     [[nodiscard]] Control& refreshview() override;
     [[nodiscard]] BarControl& speedlabel() override;
+    [[nodiscard]] Announcer& announcer() override { return *m_shell->announcer(); }
     void setSimpleplayer(bool simple) override;
 
     // What the sleep timer uses of the application.

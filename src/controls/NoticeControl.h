@@ -16,5 +16,8 @@ public:
         setHeading(heading);
         setText(text);
         show();
+        Q_EMIT told();
     }
+    // Each tell, also one that repeats what shows.
+    Q_SIGNAL void told();
 };

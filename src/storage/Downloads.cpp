@@ -4,6 +4,9 @@
 #include "controls/CatalogueControls.h"
 #include "controls/PlayerPanelControls.h"
 #include "controls/ShellControls.h"
+#include "controls/ShownText.h"
+#include "episodes/EpisodeState.h"
+#include "episodes/TextRules.h"
 #include "events/EventNames.h"
 #include "platform/Clock.h"
 #include "platform/DeviceServices.h"
@@ -57,6 +60,12 @@ Downloads::~Downloads() = default;
 void Downloads::showFailure(const QString& title, const QString& message)
 {
     m_host.showFailure(title, message, QStringLiteral("OK"), {});
+}
+
+void Downloads::announceEnd(const QString& outcome, const PodcastRecord* episode)
+{
+    const QString title = episode ? shownText(restore_forbidden2(episode->mytitle())) : QString();
+    m_shell.announcer()->announce(title.isEmpty() ? outcome : outcome + QStringLiteral(": ") + title);
 }
 
 bool Downloads::refuseForLowSpace()
@@ -133,6 +142,10 @@ void Downloads::endFailedDownload()
         endPlayerDownload();
     else
         endTodayDownload(); // also the auto download, which runs with the state clear
+    const std::optional<PodcastRecord>& today = m_host.episodeState().todayPodcast;
+    announceEnd(QStringLiteral("Download failed"), kind == DownloadKind::player ? &m_playerDownload
+                                                   : today                       ? &*today
+                                                                                 : nullptr);
     showFailure(QStringLiteral("Download Failed!"), downloadFailureText(m_manager.lasterror()));
 }
 

@@ -108,6 +108,8 @@ private:
     [[nodiscard]] double downloadFraction() const;
     [[nodiscard]] bool networkUp() const;
     void showFailure(const QString& title, const QString& message);
+    // Says how a download of the episode ended: "Download finished" or "Download failed".
+    void announceEnd(const QString& outcome, const PodcastRecord* episode);
     // A download that failed for good: its state and listeners are released.
     void endFailedDownload();
     // The grace period of a download cut off while the network stayed up has run out.
