@@ -13,11 +13,14 @@ public:
     explicit NoticeControl(QObject* parent = nullptr) : Label(parent) { hide(); }
     void tell(const QString& heading, const QString& text)
     {
+        const bool news = !visible() || heading != m_heading;
         setHeading(heading);
         setText(text);
         show();
-        Q_EMIT told();
+        if (news)
+            Q_EMIT told();
     }
-    // Each tell, also one that repeats what shows.
+    // A tell that brings news: the notice appears, or its heading changes.
+    // A notice told again by a poll while it shows says nothing new.
     Q_SIGNAL void told();
 };

@@ -1,6 +1,7 @@
 #include "support/PlayerFixture.h"
 
 #include "controls/Announcer.h"
+#include "controls/NoticeControl.h"
 
 #include <functional>
 
@@ -83,5 +84,29 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"SpeedSwitchCancelled", [](AnnouncerTest& t) { t.cancelSpeed(); },
                 u"Speed switch turned back off"_s}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AnnouncerNotices, ANoticeIsSaidWhenItAppearsOrChangesAndNotWhenAPollTellsItAgain)
+{
+    Announcer announcer;
+    NoticeControl notice;
+    announcer.follow(&notice);
+    const struct
+    {
+        const char* step;
+        std::function<void()> act;
+        int count;
+    } steps[] = {
+        {"appears", [&] { notice.tell(u"No sound"_s, u"a"_s); }, 1},
+        {"told again", [&] { notice.tell(u"No sound"_s, u"b"_s); }, 1},
+        {"other heading", [&] { notice.tell(u"Connection stalled"_s, u"c"_s); }, 2},
+        {"hidden", [&] { notice.hide(); }, 2},
+        {"appears again", [&] { notice.tell(u"Connection stalled"_s, u"c"_s); }, 3},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        EXPECT_EQ(announcer.count(), s.count) << s.step;
+    }
+    EXPECT_EQ(announcer.text(), u"Connection stalled"_s);
+}
 
 } // namespace
