@@ -350,6 +350,7 @@ public:
     void reloadDownloadedList() override;
     void dropChosenEntry() override;
     void lookupEnded() override;
+    void downloadNotFetched(HttpFailureKind kind) override { m_downloads.failUnfetched(kind); }
     void rereadDownloads() override;
     void hideThrobber() override;
     void rereadGUIDs() override;

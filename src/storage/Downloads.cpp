@@ -10,6 +10,7 @@
 #include "events/EventNames.h"
 #include "platform/Clock.h"
 #include "platform/DeviceServices.h"
+#include "platform/HttpClient.h"
 #include "platform/Reachability.h"
 #include "storage/datamanager.h"
 #include "storage/downloadmanager.h"
@@ -147,6 +148,17 @@ void Downloads::endFailedDownload()
                                                    : today                       ? &*today
                                                                                  : nullptr);
     showFailure(QStringLiteral("Download Failed!"), downloadFailureText(m_manager.lasterror()));
+}
+
+void Downloads::failUnfetched(HttpFailureKind kind)
+{
+    const DownloadErrorReason reason = kind == HttpFailureKind::Network || kind == HttpFailureKind::Timeout
+                                           ? DownloadErrorReason::Connection
+                                       : kind == HttpFailureKind::UnsupportedUrl || kind == HttpFailureKind::Insecure
+                                           ? DownloadErrorReason::Address
+                                           : DownloadErrorReason::Server;
+    announceEnd(QStringLiteral("Download failed"), nullptr);
+    showFailure(QStringLiteral("Download Failed!"), downloadFailureText(reason));
 }
 
 void Downloads::networkChanged()

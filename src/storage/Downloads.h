@@ -13,6 +13,7 @@
 class AudioFileProbe;
 class CatalogueControls;
 class Clock;
+enum class HttpFailureKind;
 class DeviceServices;
 class PlayerPanelControls;
 class Screen;
@@ -70,6 +71,8 @@ public:
     void setTodayControlByFile();
 
     void doFileError();
+    // A download whose episode could not be looked up fails before any transfer.
+    void failUnfetched(HttpFailureKind kind);
     // The download state is clear again; an end of episode that waited for it now runs.
     void releaseDownload();
     // The episode has ended while a download runs: its end waits for the download.

@@ -44,6 +44,14 @@ public:
         else
             ASSERT_TRUE(fakes.http.fail(requests.last().id, {HttpFailureKind::Network}));
     }
+    // A row's DOWNLOAD whose lookup cannot reach the server.
+    void downloadRowUnreached()
+    {
+        pressDaily();
+        answerDaily(true);
+        app->downloadListItem(0);
+        ASSERT_TRUE(fakes.http.fail(fakes.http.last().id, {HttpFailureKind::Network}));
+    }
     void cancelSpeed()
     {
         app->setSpeedControl(true);
@@ -66,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                 u"Download finished: Morning 'news' today"_s},
         Outcome{"DownloadFailed", [](AnnouncerTest& t) { t.downloadToday(); t.failDownload(); },
                 u"Download failed: Morning 'news' today"_s},
+        Outcome{"RowDownloadUnreached", [](AnnouncerTest& t) { t.downloadRowUnreached(); }, u"Download failed"_s},
         Outcome{"ListNotLoaded", [](AnnouncerTest& t) { t.pressDaily(); t.answerDaily(false); },
                 u"The daily list could not be loaded"_s},
         Outcome{"TabChanged", [](AnnouncerTest& t) { t.pressDaily(); t.answerDaily(true); }, u"Daily tab"_s},
@@ -84,6 +93,29 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"SpeedSwitchCancelled", [](AnnouncerTest& t) { t.cancelSpeed(); },
                 u"Speed switch turned back off"_s}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class RowDownloadTest : public PlayerFixture
+{
+};
+
+TEST_F(RowDownloadTest, ARowsDownloadThatCannotReachTheServerFailsWithItsNotice)
+{
+    app->shell()->but4()->activate();
+    ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, feedXml(u"Daybreak Dispatch"_s, {FeedItemSpec{}})));
+    for (const HttpFailureKind kind : {HttpFailureKind::Network, HttpFailureKind::Timeout}) {
+        SCOPED_TRACE(int(kind));
+        const size_t before = fakes.device.dialogs().posted().size();
+        app->downloadListItem(0);
+        ASSERT_EQ(app->catalogue()->dailyList()->selectedIndex(), 0) << "the row waits";
+        ASSERT_TRUE(fakes.http.fail(fakes.http.last().id, {kind}));
+        EXPECT_EQ(app->catalogue()->dailyList()->selectedIndex(), -1) << "the row no longer waits";
+        ASSERT_EQ(fakes.device.dialogs().posted().size(), before + 1);
+        EXPECT_EQ(fakes.device.dialogs().posted().back().title, u"Download Failed!"_s);
+        EXPECT_TRUE(fakes.device.dialogs().posted().back().message.startsWith(u"The server could not be reached"_s));
+        EXPECT_FALSE(app->shell()->throbber()->visible());
+        ASSERT_TRUE(fakes.device.dialogs().answer(u"OK"_s));
+    }
+}
 
 TEST(AnnouncerNotices, ANoticeIsSaidWhenItAppearsOrChangesAndNotWhenAPollTellsItAgain)
 {
