@@ -21,8 +21,14 @@ Item {
         visible = spoken.length > 0
     }
 
+    // Said once the turn that announced has ended: a burst restarts the wait.
+    Timer {
+        id: later
+        interval: 0
+        onTriggered: region.say()
+    }
     Connections {
         target: region.announcer
-        function onCountChanged() { Qt.callLater(region.say) }
+        function onCountChanged() { later.restart() }
     }
 }
