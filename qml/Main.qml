@@ -233,4 +233,9 @@ Window {
         anchors.fill: parent
         home: tabs.shownTab
     }
+
+    LiveRegion {
+        objectName: "liveRegion"
+        announcer: window.shell.announcer
+    }
 }

@@ -29,9 +29,12 @@ CORVANE_Radio_a::CORVANE_Radio_a(Platform& platform, Config config, QObject* par
 {
     m_playerScreen = std::make_unique<PlayerScreen>(
         PlayerScreen::Services{{platform.clock, platform.audioSources, platform.audioOutput, platform.stretchers}, platform.device},
-        PlayerScreen::Controls{*m_playerPanel, *m_shell->playerview(), *m_shell->throbber()},
+        PlayerScreen::Controls{*m_playerPanel, *m_shell->playerview(), *m_shell->throbber(), *m_shell->announcer()},
         PlayerScreen::Parts{m_chapters, m_speed, m_sleep}, *this);
     m_player = &m_playerScreen->player();
+    for (NoticeControl* notice : {m_today->todayNotice(), m_catalogue->dailyNotice(), m_catalogue->firesideNotice(),
+                                  m_catalogue->archiveNotice(), m_playerPanel->stallNotice(), m_playerPanel->soundNotice()})
+        m_shell->announcer()->follow(notice);
     m_shell->but2()->setAction([this] { shiftSettings(); });
     m_splashTimer = m_platform.clock.createTimer(false, [this] { m_shell->splash()->hide(); });
     m_splashTimer->start(kSplashMs);

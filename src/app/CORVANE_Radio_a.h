@@ -310,6 +310,7 @@ public:
     // What the settings use of the application (app/settingsHost.cpp).
     [[nodiscard]] Control& refreshview() override;
     [[nodiscard]] BarControl& speedlabel() override;
+    [[nodiscard]] Announcer& announcer() override { return *m_shell->announcer(); }
     void setSimpleplayer(bool simple) override;
 
     // What the sleep timer uses of the application.
@@ -352,6 +353,7 @@ public:
     void reloadDownloadedList() override;
     void dropChosenEntry() override;
     void lookupEnded() override;
+    void downloadNotFetched(HttpFailureKind kind) override { m_downloads.failUnfetched(kind); }
     void rereadDownloads() override;
     void hideThrobber() override;
     void rereadGUIDs() override;

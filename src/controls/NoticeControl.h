@@ -13,8 +13,14 @@ public:
     explicit NoticeControl(QObject* parent = nullptr) : Label(parent) { hide(); }
     void tell(const QString& heading, const QString& text)
     {
+        const bool news = !visible() || heading != m_heading;
         setHeading(heading);
         setText(text);
         show();
+        if (news)
+            Q_EMIT told();
     }
+    // A tell that brings news: the notice appears, or its heading changes.
+    // A notice told again by a poll while it shows says nothing new.
+    Q_SIGNAL void told();
 };

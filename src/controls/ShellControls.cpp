@@ -5,6 +5,8 @@ ShellControls::ShellControls(QObject* parent) : QObject(parent)
     // Panels and covers start hidden; the splash shows until start-up hides it.
     for (Control* c : {m_throbber, m_downcover, m_offlineview, m_settingsview, m_refreshview, m_playerview, m_loginview, m_warning2})
         c->hide();
+    for (TabButton* tab : tabs())
+        m_announcer->follow(tab);
 }
 
 QList<TabButton*> ShellControls::tabs() const

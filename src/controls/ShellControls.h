@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/Announcer.h"
 #include "controls/Control.h"
 #include "controls/ImageControl.h"
 #include "controls/Label.h"
@@ -32,6 +33,7 @@ class ShellControls : public QObject
     CORVANE_CONTROL(ImageControl, logo2);
     CORVANE_CONTROL(ImageControl, logo3);
     CORVANE_CONTROL(Label, footer);
+    CORVANE_CONTROL(Announcer, announcer);
     // The three panels, in the order they opened (after them: it watches them).
     Q_PROPERTY(PanelStack* panels READ panels CONSTANT)
     PanelStack* m_panels = new PanelStack({m_settingsview, m_playerview, m_loginview}, this);

@@ -94,10 +94,12 @@ void EpisodeLookup::loadGUID()
 {
     m_http.get(
         QUrl(m_state.currentGUIDURL, QUrl::StrictMode), [this](const XmlNode& root) { guidHandler(root); },
-        [this](const HttpFailure&) {
+        [this](const HttpFailure& failure) {
             // Nothing opens; the tabs must not stay blocked.
             m_host.endRequest();
             m_host.lookupEnded();
+            if (m_state.playMode == PlayMode::playanddown)
+                m_host.downloadNotFetched(failure.kind);
         });
 }
 
@@ -107,6 +109,8 @@ void EpisodeLookup::guidHandler(const XmlNode& answer)
     if (answer.name() != QStringLiteral("rss") || channel.isNull()) {
         m_host.endRequest();
         m_host.lookupEnded();
+        if (m_state.playMode == PlayMode::playanddown)
+            m_host.downloadNotFetched(HttpFailureKind::BadDocument);
         return;
     }
     const QList<XmlNode> items = channel.children(u"item");

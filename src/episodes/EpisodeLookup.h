@@ -11,6 +11,7 @@
 struct BookmarkRow;
 struct Config;
 class HttpClient;
+enum class HttpFailureKind;
 class XmlNode;
 
 // What the episode lookup uses of the application.
@@ -43,6 +44,8 @@ public:
     virtual void hideThrobber() = 0;
     // The database reads the known GUIDs again.
     virtual void rereadGUIDs() = 0;
+    // A download's lookup found no answer: the download fails as a transfer would.
+    virtual void downloadNotFetched(HttpFailureKind kind) = 0;
 };
 
 // The lookup every play or download of a feed episode passes through: the

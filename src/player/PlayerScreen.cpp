@@ -1,5 +1,6 @@
 #include "player/PlayerScreen.h"
 
+#include "controls/Announcer.h"
 #include "controls/PlayerPanelControls.h"
 #include "episodes/ChapterStrings.h"
 #include "episodes/PodcastRecord.h"
@@ -17,6 +18,7 @@ PlayerScreen::PlayerScreen(Services services, Controls controls, Parts parts, Pl
       m_panel(controls.panel),
       m_playerview(controls.playerview),
       m_throbber(controls.throbber),
+      m_announcer(controls.announcer),
       m_chapters(parts.chapters),
       m_speed(parts.speed),
       m_sleep(parts.sleep),
@@ -25,6 +27,18 @@ PlayerScreen::PlayerScreen(Services services, Controls controls, Parts parts, Pl
       m_notices({services.sound.clock, m_player, services.sound.output, m_playerview}, *m_panel.stallNotice(),
                 *m_panel.soundNotice())
 {
+    m_player.addEventListener(Events::play, this, &PlayerScreen::announcePlaying);
+    m_player.addEventListener(Events::pause, this, &PlayerScreen::announcePaused);
+}
+
+void PlayerScreen::announcePlaying()
+{
+    m_announcer.announce(QStringLiteral("Playing"));
+}
+
+void PlayerScreen::announcePaused()
+{
+    m_announcer.announce(QStringLiteral("Paused"));
 }
 
 PlayerScreen::~PlayerScreen() = default;

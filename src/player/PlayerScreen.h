@@ -12,6 +12,7 @@
 class Control;
 class DeviceServices;
 class PlayerChapters;
+class Announcer;
 class PlayerPanelControls;
 class PlayerSpeed;
 class PodcastRecord;
@@ -66,12 +67,14 @@ public:
         SoundPlayer::Services sound;
         DeviceServices& device;
     };
-    // The controls it writes: its panel, the panel's place in the window and the window's throbber.
+    // The controls it writes: its panel, the panel's place in the window, the
+    // window's throbber and what the window says of the player's new state.
     struct Controls
     {
         PlayerPanelControls& panel;
         Control& playerview;
         Control& throbber;
+        Announcer& announcer;
     };
     // The player's other parts it works with.
     struct Parts
@@ -141,6 +144,9 @@ private:
     [[nodiscard]] int count() const override;
     void chooseChapter(int index) override;
 
+    // The player's "play" and "pause": its new state is said.
+    void announcePlaying();
+    void announcePaused();
     // doPlayComplete's steps; an episode cut short keeps its download.
     void endEpisode(bool mayDeletePlayed);
     // resetPlayer's steps before the return to the screens; without stopping the sound for the soft reset.
@@ -153,6 +159,7 @@ private:
     PlayerPanelControls& m_panel;
     Control& m_playerview;
     Control& m_throbber;
+    Announcer& m_announcer;
     PlayerChapters& m_chapters;
     PlayerSpeed& m_speed;
     SleepTimer& m_sleep;

@@ -1,5 +1,6 @@
 #include "storage/AppSettings.h"
 
+#include "controls/Announcer.h"
 #include "controls/BarControl.h"
 #include "controls/SettingsControls.h"
 #include "events/EventNames.h"
@@ -90,6 +91,9 @@ void AppSettings::updateSettingsUrgent(bool on)
         if (enabled)
             m_attention = false;
         updateSettings();
+        // The switch the user turned on goes back off, which a screen reader does not see.
+        if (!enabled)
+            m_host.announcer().announce(QStringLiteral("Speed switch turned back off"));
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "storage/SettingsValue.h"
 
+class Announcer;
 class BarControl;
 class Control;
 class DeviceServices;
@@ -20,6 +21,8 @@ public:
     virtual void setSimpleplayer(bool simple) = 0;
     // Closes the player panel and resets its controls.
     virtual void resetPlayerSoft() = 0;
+    // What the window says of an outcome.
+    [[nodiscard]] virtual Announcer& announcer() = 0;
 };
 
 // The user's four settings: the typed value is the truth, the settings

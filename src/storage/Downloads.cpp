@@ -4,9 +4,13 @@
 #include "controls/CatalogueControls.h"
 #include "controls/PlayerPanelControls.h"
 #include "controls/ShellControls.h"
+#include "controls/ShownText.h"
+#include "episodes/EpisodeState.h"
+#include "episodes/TextRules.h"
 #include "events/EventNames.h"
 #include "platform/Clock.h"
 #include "platform/DeviceServices.h"
+#include "platform/HttpClient.h"
 #include "platform/Reachability.h"
 #include "storage/datamanager.h"
 #include "storage/downloadmanager.h"
@@ -59,6 +63,12 @@ Downloads::~Downloads() = default;
 void Downloads::showFailure(const QString& title, const QString& message)
 {
     m_host.showFailure(title, message, QStringLiteral("OK"), {});
+}
+
+void Downloads::announceEnd(const QString& outcome, const PodcastRecord* episode)
+{
+    const QString title = episode ? shownText(restore_forbidden2(episode->mytitle())) : QString();
+    m_shell.announcer()->announce(title.isEmpty() ? outcome : outcome + QStringLiteral(": ") + title);
 }
 
 bool Downloads::refuseForLowSpace()
@@ -135,7 +145,22 @@ void Downloads::endFailedDownload()
         endPlayerDownload();
     else
         endTodayDownload(); // also the auto download, which runs with the state clear
+    const std::optional<PodcastRecord>& today = m_host.episodeState().todayPodcast;
+    announceEnd(QStringLiteral("Download failed"), kind == DownloadKind::player ? &m_playerDownload
+                                                   : today                       ? &*today
+                                                                                 : nullptr);
     showFailure(QStringLiteral("Download Failed!"), downloadFailureText(m_manager.lasterror()));
+}
+
+void Downloads::failUnfetched(HttpFailureKind kind)
+{
+    const DownloadErrorReason reason = kind == HttpFailureKind::Network || kind == HttpFailureKind::Timeout
+                                           ? DownloadErrorReason::Connection
+                                       : kind == HttpFailureKind::UnsupportedUrl || kind == HttpFailureKind::Insecure
+                                           ? DownloadErrorReason::Address
+                                           : DownloadErrorReason::Server;
+    announceEnd(QStringLiteral("Download failed"), nullptr);
+    showFailure(QStringLiteral("Download Failed!"), downloadFailureText(reason));
 }
 
 void Downloads::networkChanged()

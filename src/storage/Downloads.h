@@ -13,6 +13,7 @@
 class AudioFileProbe;
 class CatalogueControls;
 class Clock;
+enum class HttpFailureKind;
 class DeviceServices;
 class PlayerPanelControls;
 class Screen;
@@ -70,6 +71,8 @@ public:
     void setTodayControlByFile();
 
     void doFileError();
+    // A download whose episode could not be looked up fails before any transfer.
+    void failUnfetched(HttpFailureKind kind);
     // The download state is clear again; an end of episode that waited for it now runs.
     void releaseDownload();
     // The episode has ended while a download runs: its end waits for the download.
@@ -110,6 +113,8 @@ private:
     [[nodiscard]] double downloadFraction() const;
     [[nodiscard]] bool networkUp() const;
     void showFailure(const QString& title, const QString& message);
+    // Says how a download of the episode ended: "Download finished" or "Download failed".
+    void announceEnd(const QString& outcome, const PodcastRecord* episode);
     // A download that failed for good: its state and listeners are released.
     void endFailedDownload();
     // The grace period of a download cut off while the network stayed up has run out.

@@ -59,6 +59,7 @@ void Downloads::bookMarkAdded()
     m_panel.downbut()->show();
     m_panel.downloadarea()->hide();
     releaseDownload(); // isBusy is left alone
+    announceEnd(QStringLiteral("Download finished"), &m_playerDownload);
     if (m_playerDownload.myguid() == m_host.episodeState().todayGUID) {
         m_today.todaydownloadbar()->setFraction(0);
         m_today.todaydownloadbar()->hide();

@@ -74,6 +74,8 @@ void Downloads::todayBookMarkAdded()
     m_host.clearFirstLoad();
     releaseDownload();
     m_host.setBusy(false);
+    const std::optional<PodcastRecord>& today = m_host.episodeState().todayPodcast;
+    announceEnd(QStringLiteral("Download finished"), today ? &*today : nullptr);
 }
 
 void Downloads::endTodayDownload()

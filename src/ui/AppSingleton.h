@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CORVANE_Radio_a.h"
+#include "controls/Announcer.h"
 #include "controls/BarControl.h"
 #include "controls/Button.h"
 #include "controls/ImageControl.h"
@@ -72,6 +73,7 @@ CORVANE_QML_CONTROL(ListControl, ListControlModel);
 CORVANE_QML_CONTROL(RowModel, RowListModel);
 CORVANE_QML_CONTROL(BarControl, BarModel);
 CORVANE_QML_CONTROL(NoticeControl, NoticeModel);
+CORVANE_QML_CONTROL(Announcer, AnnouncerModel);
 CORVANE_QML_CONTROL(TabButton, TabModel);
 CORVANE_QML_CONTROL(DownloadedButton, DownloadedTabModel);
 CORVANE_QML_CONTROL(SettingsButton, SettingsTabModel);

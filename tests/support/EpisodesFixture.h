@@ -46,6 +46,8 @@ struct FakeEpisodesHost final : TodayProgrammeHost, EpisodeLookupHost
     QList<Dialog> dialogs;
     QList<AutoDownload> autoDownloads;
     int lookupsEnded = 0;
+    // The failures of download lookups, as told.
+    QList<HttpFailureKind> unfetched;
 
     [[nodiscard]] bool beginRequest() override
     {
@@ -97,6 +99,7 @@ struct FakeEpisodesHost final : TodayProgrammeHost, EpisodeLookupHost
         steps << QStringLiteral("hideThrobber");
     }
     void rereadGUIDs() override { steps << QStringLiteral("rereadGUIDs"); }
+    void downloadNotFetched(HttpFailureKind kind) override { unfetched.append(kind); }
 };
 
 // Today's programme and the lookup on the fake HTTP client and the fake host,

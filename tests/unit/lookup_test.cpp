@@ -173,6 +173,35 @@ TEST_F(LookupTest, AFailedLookupReleasesTheTabs)
     EXPECT_EQ(host.steps, QStringList{QStringLiteral("endRequest")});
 }
 
+TEST_F(LookupTest, ADownloadWhoseLookupFindsNoAnswerFailsAndAPlayStaysSilent)
+{
+    struct Case
+    {
+        const char* name;
+        bool download;
+        std::function<void(HttpClient::RequestId)> end;
+        QList<HttpFailureKind> told;
+    };
+    const Case cases[] = {
+        {"refused", true, [&](auto id) { http.fail(id, HttpFailure{HttpFailureKind::Network, 0}); }, {HttpFailureKind::Network}},
+        {"no answer in time", true, [&](auto id) { http.fail(id, HttpFailure{HttpFailureKind::Timeout, 0}); }, {HttpFailureKind::Timeout}},
+        {"not a feed", true, [&](auto id) { http.answer(id, QByteArray("<html/>")); }, {HttpFailureKind::BadDocument}},
+        {"no item", true, [&](auto id) { http.answer(id, feedXml(QStringLiteral("Fireside"), {})); }, {}},
+        {"a play refused", false, [&](auto id) { http.fail(id, HttpFailure{HttpFailureKind::Network, 0}); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.unfetched.clear();
+        if (c.download)
+            lookup.requestDownload(itemNode(QStringLiteral("A-2")));
+        else
+            lookup.requestPlay(itemNode(QStringLiteral("A-2")));
+        c.end(http.last().id);
+        EXPECT_EQ(host.unfetched, c.told);
+        EXPECT_FALSE(host.busy);
+    }
+}
+
 TEST_F(LookupTest, NotPlayableOnTheTodayScreenStaysThere)
 {
     programme.playToday();

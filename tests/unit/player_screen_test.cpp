@@ -1,3 +1,4 @@
+#include "controls/Announcer.h"
 #include "controls/PlayerPanelControls.h"
 #include "episodes/PodcastRecord.h"
 #include "platform/XmlDecoder.h"
@@ -129,11 +130,12 @@ protected:
     PlayerPanelControls panel;
     Control playerview;
     Control throbber;
+    Announcer announcer;
     PlayerChapters chapters{panel};
     PlayerSpeed speed{*panel.butt1label()};
     FakeScreenHost host;
     SleepTimer sleep{clock, panel, host};
-    PlayerScreen screen{{{clock, sources, sink, stretchers}, device}, {panel, playerview, throbber}, {chapters, speed, sleep}, host};
+    PlayerScreen screen{{{clock, sources, sink, stretchers}, device}, {panel, playerview, throbber, announcer}, {chapters, speed, sleep}, host};
 
     void SetUp() override
     {

@@ -2,6 +2,7 @@
 #include "support/RefusingDatabase.h"
 #include "support/TempAppStorage.h"
 
+#include "controls/Announcer.h"
 #include "controls/BarControl.h"
 #include "controls/SettingsControls.h"
 #include "events/EventNames.h"
@@ -61,6 +62,7 @@ public:
     FakeAppSettingsHost() { refreshView.hide(); }
     [[nodiscard]] Control& refreshview() override { return refreshView; }
     [[nodiscard]] BarControl& speedlabel() override { return speedLabel; }
+    [[nodiscard]] Announcer& announcer() override { return announcements; }
     void setSimpleplayer(bool simple) override { simpleplayer = simple; }
     void resetPlayerSoft() override
     {
@@ -70,6 +72,7 @@ public:
 
     Control refreshView;
     BarControl speedLabel;
+    Announcer announcements;
     bool simpleplayer = true;
     bool playerOpen = false;
     int softResets = 0;
