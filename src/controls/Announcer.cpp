@@ -11,7 +11,10 @@ void Announcer::announce(const QString& words)
 
 void Announcer::follow(NoticeControl* notice)
 {
-    connect(notice, &NoticeControl::told, this, [this, notice] { announce(notice->heading()); });
+    // The reason is said with the heading: a listener cannot glance at it.
+    connect(notice, &NoticeControl::told, this, [this, notice] {
+        announce(notice->text().isEmpty() ? notice->heading() : notice->heading() + QStringLiteral(". ") + notice->text());
+    });
 }
 
 void Announcer::follow(TabButton* tab)

@@ -21,7 +21,7 @@ class Announcer : public QObject
 public:
     using QObject::QObject;
     void announce(const QString& words);
-    // A notice is said by its heading each time it is told.
+    // A notice is said, heading and reason, each time it brings news.
     void follow(NoticeControl* notice);
     // A tab is said by its name each time it becomes the marked one.
     void follow(TabButton* tab);

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                 u"Download failed: Morning 'news' today"_s},
         Outcome{"RowDownloadUnreached", [](AnnouncerTest& t) { t.downloadRowUnreached(); }, u"Download failed"_s},
         Outcome{"ListNotLoaded", [](AnnouncerTest& t) { t.pressDaily(); t.answerDaily(false); },
-                u"The daily list could not be loaded"_s},
+                u"The daily list could not be loaded. The feed server could not be reached."_s},
         Outcome{"TabChanged", [](AnnouncerTest& t) { t.pressDaily(); t.answerDaily(true); }, u"Daily tab"_s},
         Outcome{"Playing", [](AnnouncerTest& t) { t.play(); }, u"Playing"_s},
         Outcome{"Paused", [](AnnouncerTest& t) {
@@ -138,7 +138,7 @@ TEST(AnnouncerNotices, ANoticeIsSaidWhenItAppearsOrChangesAndNotWhenAPollTellsIt
         s.act();
         EXPECT_EQ(announcer.count(), s.count) << s.step;
     }
-    EXPECT_EQ(announcer.text(), u"Connection stalled"_s);
+    EXPECT_EQ(announcer.text(), u"Connection stalled. c"_s) << "the reason is said with the heading";
 }
 
 } // namespace
