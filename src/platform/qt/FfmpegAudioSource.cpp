@@ -14,6 +14,10 @@ std::unique_ptr<FfmpegAudioSource> FfmpegAudioSource::stream(Downloader& downloa
 {
     std::unique_ptr<FfmpegAudioSource> source(new FfmpegAudioSource(std::move(handlers)));
     FfmpegAudioSource* self = source.get();
+    source->m_downloader = &downloader;
+    source->m_url = url;
+    source->m_cacheDirectory = QFileInfo(cachePath).absolutePath();
+    source->m_cacheLimits = cacheLimits;
     source->m_cache = std::make_unique<StreamCache>(downloader, url, cachePath, cacheLimits,
                                                     StreamCache::Handlers{[self] { self->onCacheProgress(); },
                                                                           [self] { self->onCacheComplete(); },
@@ -73,6 +77,7 @@ void FfmpegAudioSource::close()
         m_bytes.reset();
         m_cache.reset();
     }
+    m_tail.reset();
 }
 
 void FfmpegAudioSource::onCacheProgress()
@@ -92,6 +97,7 @@ void FfmpegAudioSource::onCacheComplete()
     m_loaded = m_cache->loaded();
     m_total = m_loaded;
     m_state = AudioLoadState::Complete;
+    m_tail.reset();
     if (m_decoder) {
         m_decoder->setAvailable(m_loaded, m_total, true);
     } else {
@@ -108,6 +114,7 @@ void FfmpegAudioSource::onCacheComplete()
 
 void FfmpegAudioSource::onCacheFailure()
 {
+    m_tail.reset();
     if (m_decoder) {
         m_state = AudioLoadState::Failed;
         m_decoder->setAvailable(m_loaded, m_total, true); // what has arrived plays to its end
@@ -146,17 +153,52 @@ bool FfmpegAudioSource::tryOpen(bool final)
     if (!m_bytes)
         return false;
     m_bytes->setAvailable(m_loaded, final ? m_loaded : m_total);
-    // While bytes arrive only an MP4 index in front, and a known length, tell what can be decoded.
-    if (!final && (m_waitForAll || m_total < 0 || scanMp4Index(*m_bytes) != Mp4Index::InFront))
+    // While bytes arrive only an MP4 index that has arrived, and a known length, tell what can be decoded.
+    if (!final && (m_waitForAll || m_total < 0))
         return false;
+    if (!final && !m_bytes->hasTail()) {
+        const Mp4Layout layout = scanMp4Index(*m_bytes);
+        if (layout.index == Mp4Index::AtEnd && layout.afterAudio > 0 && layout.afterAudio < m_total && m_tailFrom < 0)
+            fetchTail(layout.afterAudio);
+        if (layout.index != Mp4Index::InFront)
+            return false;
+    }
     m_decoder = FfmpegDecoder::open(std::move(m_bytes));
     if (!m_decoder)
         m_waitForAll = true;
     return m_decoder != nullptr;
 }
 
+void FfmpegAudioSource::fetchTail(qint64 from)
+{
+    m_tailFrom = from;
+    DownloadLimits limits = m_cacheLimits;
+    limits.fromByte = from;
+    qCDebug(lcAudio) << "the index lies after the audio: asking for the bytes from" << from;
+    m_tail = std::make_unique<StreamCache>(*m_downloader, m_url, StreamCache::newPath(m_cacheDirectory), limits,
+                                           StreamCache::Handlers{{}, [this] { onTailComplete(); },
+                                                                 [this] {
+                                                                     // Today's way, then: the index arrives with the rest.
+                                                                     qCDebug(lcAudio) << "the end of the file did not come on its own";
+                                                                     m_tail.reset();
+                                                                 }});
+}
+
+void FfmpegAudioSource::onTailComplete()
+{
+    const bool whole = m_tail->loaded() == m_total - m_tailFrom;
+    const bool added = whole && m_bytes && m_bytes->addTail(m_tail->readablePath(), m_tailFrom);
+    m_tail.reset(); // the file goes; the open copy reads on
+    if (!added || m_decoder || !tryOpen(false))
+        return;
+    m_decoder->setAvailable(m_loaded, m_total, false);
+    if (notify(m_handlers.onOpen))
+        static_cast<void>(notifyProgress());
+}
+
 void FfmpegAudioSource::fail()
 {
+    m_tail.reset();
     m_state = AudioLoadState::Failed;
     m_decoder.reset();
     m_bytes.reset();

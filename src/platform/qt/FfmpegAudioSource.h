@@ -12,7 +12,9 @@ class StreamCache;
 
 // A source decoded with FFmpeg from a stream (through a cache file) or from a
 // file on disk. It opens as soon as the sound can be decoded: an MP4 file
-// with its index in front once the index has arrived, anything else once
+// with its index in front once the index has arrived; one with its index at
+// the end once that end, asked for on its own, has arrived (or, from a server
+// that sends no part of a file, once every byte has); anything else once
 // every byte has.
 class FfmpegAudioSource final : public AudioSource
 {
@@ -37,6 +39,9 @@ private:
     void onCacheProgress();
     void onCacheComplete();
     void onCacheFailure();
+    // Asks for the file from `from` to its end beside the stream.
+    void fetchTail(qint64 from);
+    void onTailComplete();
     void openFile(const QString& path);
     // Opens the decoder over the bytes so far; `final`: no more will come.
     [[nodiscard]] bool tryOpen(bool final);
@@ -48,6 +53,13 @@ private:
     AudioSourceHandlers m_handlers;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::unique_ptr<StreamCache> m_cache;
+    // What fetchTail() needs: where the stream comes from, and what it may write.
+    Downloader* m_downloader = nullptr;
+    QUrl m_url;
+    QString m_cacheDirectory;
+    DownloadLimits m_cacheLimits;
+    std::unique_ptr<StreamCache> m_tail;
+    qint64 m_tailFrom = -1; // asked for once; -1 before
     std::unique_ptr<FfmpegAvio> m_bytes; // until the decoder takes them over
     std::unique_ptr<FfmpegDecoder> m_decoder;
     AudioLoadState m_state = AudioLoadState::Loading;

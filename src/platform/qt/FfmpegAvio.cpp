@@ -31,12 +31,27 @@ void FfmpegAvio::setAvailable(qint64 available, qint64 size)
     m_size = size;
 }
 
+bool FfmpegAvio::addTail(const QString& path, qint64 from)
+{
+    m_tail.setFileName(path);
+    if (!m_tail.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    m_tailFrom = from;
+    m_tailSize = m_tail.size();
+    return true;
+}
+
 qint64 FfmpegAvio::readAt(qint64 offset, void* data, qint64 length) const
 {
-    const qint64 count = std::min(length, m_available - offset);
-    if (offset < 0 || count <= 0)
+    if (offset < 0)
         return 0;
-    const ssize_t got = ::pread(m_file.handle(), data, size_t(count), off_t(offset));
+    const bool inTail = m_tail.isOpen() && offset >= m_tailFrom && offset >= m_available;
+    const QFile& file = inTail ? m_tail : m_file;
+    const qint64 start = inTail ? offset - m_tailFrom : offset;
+    const qint64 count = inTail ? std::min(length, m_tailSize - start) : std::min(length, m_available - offset);
+    if (count <= 0)
+        return 0;
+    const ssize_t got = ::pread(file.handle(), data, size_t(count), off_t(start));
     return got < 0 ? 0 : qint64(got);
 }
 

@@ -27,6 +27,11 @@ public:
     [[nodiscard]] bool isComplete() const { return m_size >= 0 && m_available >= m_size; }
     [[nodiscard]] AVIOContext* context() const { return m_context.get(); }
 
+    // The end of the file, fetched on its own ahead of the rest: the bytes
+    // from `from` to the end, in the file at `path`. False when it cannot be read.
+    [[nodiscard]] bool addTail(const QString& path, qint64 from);
+    [[nodiscard]] bool hasTail() const { return m_tail.isOpen(); }
+
     // Reads up to `length` bytes at `offset`, within the bytes that have arrived.
     [[nodiscard]] qint64 readAt(qint64 offset, void* data, qint64 length) const;
 
@@ -36,6 +41,9 @@ private:
     static int64_t seek(void* opaque, int64_t offset, int whence);
 
     QFile m_file;
+    QFile m_tail;
+    qint64 m_tailFrom = -1;
+    qint64 m_tailSize = 0;
     qint64 m_available = 0;
     qint64 m_size = -1;
     qint64 m_position = 0;

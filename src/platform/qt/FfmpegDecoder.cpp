@@ -105,12 +105,26 @@ bool FfmpegDecoder::packetsAreSane() const
 bool FfmpegDecoder::setEnd()
 {
     qint64 duration = -1;
-    if (m_stream->duration != AV_NOPTS_VALUE)
+    if (m_stream->duration != AV_NOPTS_VALUE && m_stream->duration > 0)
         duration = toInputSamples(m_stream->duration);
-    else if (m_format->duration != AV_NOPTS_VALUE)
+    else if (m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0)
         duration = av_rescale(m_format->duration, m_inputRate, AV_TIME_BASE);
+    else
+        duration = indexedDuration();
     m_end = Frames(m_resampler->outputPosition(std::max<qint64>(0, duration)));
     return duration > 0;
+}
+
+// Headers may say 0 while the sample tables are whole: the last packet's start
+// and the step between the last two tell where the sound ends.
+qint64 FfmpegDecoder::indexedDuration() const
+{
+    const int count = entryCount();
+    if (count < 2)
+        return -1;
+    const qint64 last = avformat_index_get_entry(m_stream, count - 1)->timestamp;
+    const qint64 step = last - avformat_index_get_entry(m_stream, count - 2)->timestamp;
+    return toInputSamples(last + step);
 }
 
 void FfmpegDecoder::setAvailable(qint64 available, qint64 size, bool final)

@@ -59,6 +59,7 @@ private:
     [[nodiscard]] bool adoptFormatOf(const AVFrame& frame);
     [[nodiscard]] bool packetsAreSane() const;
     [[nodiscard]] bool setEnd();
+    [[nodiscard]] qint64 indexedDuration() const;
     void startDraining();
     void drainResampler();
     void keep(float* tail, qint64 converted);

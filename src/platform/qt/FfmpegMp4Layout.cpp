@@ -30,29 +30,30 @@ bool isTopLevelBox(QByteArrayView type)
 
 } // namespace
 
-Mp4Index scanMp4Index(const FfmpegAvio& bytes)
+Mp4Layout scanMp4Index(const FfmpegAvio& bytes)
 {
     qint64 offset = 0;
     for (;;) {
         std::array<unsigned char, 16> header{};
         const qint64 got = bytes.readAt(offset, header.data(), qint64(header.size()));
         if (got < 8)
-            return Mp4Index::Pending;
+            return {};
         const QByteArrayView type(reinterpret_cast<const char*>(header.data()) + 4, 4);
         if (!isTopLevelBox(type))
-            return Mp4Index::NotMp4;
+            return {Mp4Index::NotMp4};
         quint64 size = bigEndian(header.data(), 4);
         if (size == 1) {
             if (got < 16)
-                return Mp4Index::Pending;
+                return {};
             size = bigEndian(header.data() + 8, 8);
         }
+        const bool sane = size >= 8 && size <= quint64(std::numeric_limits<qint64>::max() - offset);
         if (type == "mdat")
-            return Mp4Index::AtEnd;
-        if (size < 8 || size > quint64(std::numeric_limits<qint64>::max() - offset))
-            return Mp4Index::NotMp4; // a box to the end of the file, or a broken length, before any index
+            return {Mp4Index::AtEnd, sane ? offset + qint64(size) : -1};
+        if (!sane)
+            return {Mp4Index::NotMp4}; // a box to the end of the file, or a broken length, before any index
         if (type == "moov")
-            return qint64(size) <= bytes.available() - offset ? Mp4Index::InFront : Mp4Index::Pending;
+            return {qint64(size) <= bytes.available() - offset ? Mp4Index::InFront : Mp4Index::Pending};
         offset += qint64(size);
     }
 }

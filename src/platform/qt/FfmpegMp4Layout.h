@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class FfmpegAvio;
 
 // Where an MP4 file keeps its index (the moov box), judged from its top-level
@@ -8,8 +10,16 @@ class FfmpegAvio;
 enum class Mp4Index {
     Pending,  // not known yet: more bytes are needed
     InFront,  // the whole index has arrived, ahead of the audio
-    AtEnd,    // the audio comes first: nothing decodes before the file is complete
+    AtEnd,    // the audio comes first: the index lies after it
     NotMp4,   // not an MP4 file at all
 };
 
-[[nodiscard]] Mp4Index scanMp4Index(const FfmpegAvio& bytes);
+struct Mp4Layout
+{
+    Mp4Index index = Mp4Index::Pending;
+    // For AtEnd: where the boxes after the audio start (the index among
+    // them); -1 when the audio's box runs to the end of the file.
+    qint64 afterAudio = -1;
+};
+
+[[nodiscard]] Mp4Layout scanMp4Index(const FfmpegAvio& bytes);
