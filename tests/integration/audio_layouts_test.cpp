@@ -72,8 +72,10 @@ struct Layout
     const char* name;
     TestClip clip;
     const char* faults;
-    bool opensEarly;   // before most of the file has arrived
-    bool asksForTheEnd; // one range request for the bytes after the audio
+    // The share of the file that has arrived when the sound opens: at least, at most.
+    double openedAfter;
+    double openedBy;
+    bool ranged;       // one range request: for the index after the audio, or for the audio past a picture
     Frames tolerance;  // how far the length may be off
 };
 
@@ -138,10 +140,8 @@ TEST_P(AudioLayoutTest, OpensAsEarlyAsTheLayoutAllowsAndPlaysTheWholeSound)
     ASSERT_TRUE(QTest::qWaitFor([&] { return source->loadState() != AudioLoadState::Loading; }, kDeadlineMs));
     ASSERT_EQ(source->loadState(), AudioLoadState::Complete);
     ASSERT_GE(loadedAtOpen, 0) << "never opened";
-    if (layout.opensEarly)
-        EXPECT_LT(loadedAtOpen, size / 4);
-    else
-        EXPECT_EQ(loadedAtOpen, size);
+    EXPECT_GE(loadedAtOpen, qint64(double(size) * layout.openedAfter));
+    EXPECT_LE(loadedAtOpen, qint64(double(size) * layout.openedBy));
 
     EXPECT_NEAR(double(source->decodedLength().count()), double(kFrames.count()), double(layout.tolerance.count()));
 
@@ -152,20 +152,27 @@ TEST_P(AudioLayoutTest, OpensAsEarlyAsTheLayoutAllowsAndPlaysTheWholeSound)
     EXPECT_EQ(heard.size(), std::size_t(4096 * kAudioChannels));
     EXPECT_EQ(heard, readAt(*reference, seekTo, 4096));
 
-    const qint64 again = layout.asksForTheEnd ? size - m_downloader.rangesFrom().value(1, size) : 0;
-    EXPECT_GE(m_downloader.bytesWritten(), size);
-    EXPECT_LE(m_downloader.bytesWritten(), size + again) << "no byte is fetched twice but those after the audio";
+    // Only the index after the audio comes twice, and a big picture hardly at all.
+    const qint64 again = layout.clip.indexAtFront ? 0 : size - m_downloader.rangesFrom().value(1, size);
+    const qint64 skipped = layout.ranged ? layout.clip.coverBytes : 0;
+    EXPECT_GE(m_downloader.bytesWritten(), size - skipped);
+    EXPECT_LE(m_downloader.bytesWritten(), size + again - skipped * 9 / 10);
     const QStringList log = s_publisher->requestLog().filter(name);
-    EXPECT_EQ(log.filter(QStringLiteral(" 206 ")).size(), layout.asksForTheEnd ? 1 : 0) << log.join(u'\n').toStdString();
+    EXPECT_EQ(log.filter(QStringLiteral(" 206 ")).size(), layout.ranged ? 1 : 0) << log.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, AudioLayoutTest,
-    ::testing::Values(Layout{"indexInFront", TestClip{.seconds = kSeconds}, "rate:60000", true, false, Frames()},
-                      Layout{"indexAtTheEnd", TestClip{.seconds = kSeconds, .indexAtFront = false}, "rate:60000", true, true, Frames()},
+    ::testing::Values(Layout{"indexInFront", TestClip{.seconds = kSeconds}, "rate:60000", 0, 0.25, false, Frames()},
+                      Layout{"indexAtTheEnd", TestClip{.seconds = kSeconds, .indexAtFront = false}, "rate:60000", 0, 0.25, true, Frames()},
                       Layout{"indexAtTheEndWithoutRanges", TestClip{.seconds = kSeconds, .indexAtFront = false}, "rate:200000,noranges",
-                             false, false, Frames()},
-                      Layout{"lengthZeroInTheHeaders", TestClip{.seconds = kSeconds, .zeroLength = true}, "rate:60000", true, false, kPacket}),
+                             1, 1, false, Frames()},
+                      Layout{"bigPictureInTheIndex", TestClip{.seconds = kSeconds, .coverBytes = 4'000'000}, "rate:60000", 0, 0.25, true,
+                             Frames()},
+                      Layout{"bigPictureWithoutRanges", TestClip{.seconds = kSeconds, .coverBytes = 4'000'000}, "noranges", 0.9, 1, false,
+                             Frames()},
+                      Layout{"lengthZeroInTheHeaders", TestClip{.seconds = kSeconds, .zeroLength = true}, "rate:60000", 0, 0.25, false,
+                             kPacket}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

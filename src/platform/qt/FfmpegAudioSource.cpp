@@ -9,6 +9,11 @@
 
 #include <QFileInfo>
 
+namespace {
+// A picture smaller than this is fetched with the index: asking for the rest would cost more.
+constexpr qint64 kPictureBytes = 64 * 1024;
+} // namespace
+
 std::unique_ptr<FfmpegAudioSource> FfmpegAudioSource::stream(Downloader& downloader, const QUrl& url, const QString& cachePath,
                                                              const DownloadLimits& cacheLimits, AudioSourceHandlers handlers)
 {
@@ -71,35 +76,49 @@ void FfmpegAudioSource::close()
         return;
     m_state = AudioLoadState::Closed;
     if (m_decoder) {
-        m_decoder->setAvailable(m_loaded, m_total, true);
+        m_decoder->setAvailable(m_headLoaded, m_total, true);
         m_cache->stop();
+        if (m_rest)
+            m_rest->stop();
     } else {
         m_bytes.reset();
         m_cache.reset();
+        m_rest.reset();
     }
     m_tail.reset();
 }
 
+void FfmpegAudioSource::takeLoaded()
+{
+    if (m_restComes) {
+        m_loaded = m_headLoaded + m_rest->loaded();
+        m_avio->setTailAvailable(m_rest->loaded());
+        return;
+    }
+    m_loaded = m_headLoaded = m_cache->loaded();
+    m_total = m_cache->total();
+}
+
 void FfmpegAudioSource::onCacheProgress()
 {
-    m_loaded = m_cache->loaded();
-    m_total = m_cache->total();
+    takeLoaded();
     if (!m_decoder) {
         if (!tryOpen(false) || !notify(m_handlers.onOpen))
             return;
     }
-    m_decoder->setAvailable(m_loaded, m_total, false);
+    m_decoder->setAvailable(m_headLoaded, m_total, false);
     static_cast<void>(notifyProgress());
 }
 
 void FfmpegAudioSource::onCacheComplete()
 {
-    m_loaded = m_cache->loaded();
-    m_total = m_loaded;
+    takeLoaded();
+    if (!m_restComes)
+        m_total = m_loaded;
     m_state = AudioLoadState::Complete;
     m_tail.reset();
     if (m_decoder) {
-        m_decoder->setAvailable(m_loaded, m_total, true);
+        m_decoder->setAvailable(m_headLoaded, m_total, true);
     } else {
         if (!tryOpen(true)) {
             qCDebug(lcAudio) << "the stream holds no sound this can decode";
@@ -117,7 +136,7 @@ void FfmpegAudioSource::onCacheFailure()
     m_tail.reset();
     if (m_decoder) {
         m_state = AudioLoadState::Failed;
-        m_decoder->setAvailable(m_loaded, m_total, true); // what has arrived plays to its end
+        m_decoder->setAvailable(m_headLoaded, m_total, true); // what has arrived plays to its end
         return;
     }
     fail();
@@ -132,7 +151,7 @@ void FfmpegAudioSource::openFile(const QString& path)
         fail();
         return;
     }
-    m_loaded = info.size();
+    m_loaded = m_headLoaded = info.size();
     m_total = m_loaded;
     m_state = AudioLoadState::Complete;
     if (!tryOpen(true)) {
@@ -149,10 +168,11 @@ bool FfmpegAudioSource::tryOpen(bool final)
     if (!m_bytes && m_cache) {
         const QString path = m_cache->readablePath();
         m_bytes = path.isEmpty() ? nullptr : FfmpegAvio::open(path);
+        m_avio = m_bytes.get();
     }
     if (!m_bytes)
         return false;
-    m_bytes->setAvailable(m_loaded, final ? m_loaded : m_total);
+    m_bytes->setAvailable(m_headLoaded, final && !m_restComes ? m_headLoaded : m_total);
     // While bytes arrive only an MP4 index that has arrived, and a known length, tell what can be decoded.
     if (!final && (m_waitForAll || m_total < 0))
         return false;
@@ -160,6 +180,8 @@ bool FfmpegAudioSource::tryOpen(bool final)
         const Mp4Layout layout = scanMp4Index(*m_bytes);
         if (layout.index == Mp4Index::AtEnd && layout.afterAudio > 0 && layout.afterAudio < m_total && m_tailFrom < 0)
             fetchTail(layout.afterAudio);
+        if (layout.tagsBox > 0 && layout.indexEnd - m_headLoaded > kPictureBytes && layout.indexEnd < m_total && m_tailFrom < 0)
+            fetchRest(layout.indexEnd, layout.tagsBox);
         if (layout.index != Mp4Index::InFront)
             return false;
     }
@@ -188,17 +210,55 @@ void FfmpegAudioSource::onTailComplete()
 {
     const bool whole = m_tail->loaded() == m_total - m_tailFrom;
     const bool added = whole && m_bytes && m_bytes->addTail(m_tail->readablePath(), m_tailFrom);
+    if (added)
+        m_bytes->setTailAvailable(m_tail->loaded());
     m_tail.reset(); // the file goes; the open copy reads on
     if (!added || m_decoder || !tryOpen(false))
         return;
-    m_decoder->setAvailable(m_loaded, m_total, false);
+    m_decoder->setAvailable(m_headLoaded, m_total, false);
     if (notify(m_handlers.onOpen))
         static_cast<void>(notifyProgress());
+}
+
+void FfmpegAudioSource::fetchRest(qint64 from, qint64 tagsBox)
+{
+    m_tailFrom = from;
+    DownloadLimits limits = m_cacheLimits;
+    limits.fromByte = from;
+    qCDebug(lcAudio) << "the index waits for a picture: asking for the bytes from" << from;
+    m_rest = std::make_unique<StreamCache>(*m_downloader, m_url, StreamCache::newPath(m_cacheDirectory), limits,
+                                           StreamCache::Handlers{[this, tagsBox] { onRestProgress(tagsBox); },
+                                                                 [this] { onCacheComplete(); },
+                                                                 [this] {
+                                                                     if (m_restComes) {
+                                                                         onCacheFailure();
+                                                                         return;
+                                                                     }
+                                                                     // The picture, then: it arrives with the rest.
+                                                                     qCDebug(lcAudio) << "the rest of the file did not come on its own";
+                                                                     m_rest.reset();
+                                                                 }});
+}
+
+void FfmpegAudioSource::onRestProgress(qint64 tagsBox)
+{
+    if (!m_restComes) {
+        if (m_decoder || !m_bytes || !m_bytes->addTail(m_rest->readablePath(), m_tailFrom)) {
+            m_rest.reset();
+            return;
+        }
+        // The picture is never fetched: the stream from the start stops, and its bytes so far stay readable.
+        m_restComes = true;
+        m_cache->stop();
+        m_bytes->skipBox(tagsBox);
+    }
+    onCacheProgress();
 }
 
 void FfmpegAudioSource::fail()
 {
     m_tail.reset();
+    m_rest.reset();
     m_state = AudioLoadState::Failed;
     m_decoder.reset();
     m_bytes.reset();

@@ -37,8 +37,12 @@ bool FfmpegAvio::addTail(const QString& path, qint64 from)
     if (!m_tail.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     m_tailFrom = from;
-    m_tailSize = m_tail.size();
     return true;
+}
+
+bool FfmpegAvio::arrived(qint64 from, qint64 to) const
+{
+    return to <= m_available || (m_tail.isOpen() && from >= m_tailFrom && to <= m_tailFrom + m_tailSize);
 }
 
 qint64 FfmpegAvio::readAt(qint64 offset, void* data, qint64 length) const
@@ -52,7 +56,15 @@ qint64 FfmpegAvio::readAt(qint64 offset, void* data, qint64 length) const
     if (count <= 0)
         return 0;
     const ssize_t got = ::pread(file.handle(), data, size_t(count), off_t(start));
-    return got < 0 ? 0 : qint64(got);
+    if (got <= 0)
+        return 0;
+    if (m_skippedBox >= 0) {
+        // The type follows the box's four-byte size.
+        static constexpr char kFree[] = "free";
+        for (qint64 i = std::max(offset, m_skippedBox + 4); i < std::min(offset + got, m_skippedBox + 8); ++i)
+            static_cast<char*>(data)[i - offset] = kFree[i - m_skippedBox - 4];
+    }
+    return qint64(got);
 }
 
 int FfmpegAvio::read(void* opaque, uint8_t* buffer, int size)

@@ -149,8 +149,8 @@ Frames FfmpegDecoder::decodedLength() const
 {
     if (!m_progressive || m_bytes->isComplete())
         return m_end;
-    const qint64 available = m_bytes->available();
-    if (available == m_lengthForBytes)
+    const qint64 arrived = m_bytes->arrivedCount();
+    if (arrived == m_lengthForBytes)
         return m_length;
     // The packets lie in file order: find the first one that has not fully arrived.
     int low = 0;
@@ -158,7 +158,7 @@ Frames FfmpegDecoder::decodedLength() const
     while (low < high) {
         const int middle = low + (high - low) / 2;
         const AVIndexEntry* entry = avformat_index_get_entry(m_stream, middle);
-        if (entry->pos + entry->size <= available)
+        if (m_bytes->arrived(entry->pos, entry->pos + entry->size))
             low = middle + 1;
         else
             high = middle;
@@ -169,7 +169,7 @@ Frames FfmpegDecoder::decodedLength() const
         const qint64 endInput = toInputSamples(avformat_index_get_entry(m_stream, low)->timestamp);
         m_length = std::clamp(Frames(m_resampler->outputPosition(std::max<qint64>(0, endInput))), Frames(), m_end);
     }
-    m_lengthForBytes = available;
+    m_lengthForBytes = arrived;
     return m_length;
 }
 
@@ -266,7 +266,7 @@ bool FfmpegDecoder::nextPacketArrived() const
     if (!m_progressive || m_bytes->isComplete() || m_nextEntry >= entryCount())
         return true;
     const AVIndexEntry* entry = avformat_index_get_entry(m_stream, m_nextEntry);
-    return entry->pos + entry->size <= m_bytes->available();
+    return m_bytes->arrived(entry->pos, entry->pos + entry->size);
 }
 
 void FfmpegDecoder::noteEntryRead(const AVPacket& packet)

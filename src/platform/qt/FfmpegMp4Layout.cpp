@@ -28,6 +28,25 @@ bool isTopLevelBox(QByteArrayView type)
     return false;
 }
 
+// The first box in [from, to) that has not fully arrived when it is the tags'
+// (udta or meta) and holds no sample table; -1 otherwise.
+qint64 unfinishedTags(const FfmpegAvio& bytes, qint64 from, qint64 to)
+{
+    while (from + 8 <= to) {
+        std::array<unsigned char, 8> header{};
+        if (bytes.readAt(from, header.data(), qint64(header.size())) < 8)
+            return -1;
+        const quint64 size = bigEndian(header.data(), 4);
+        const QByteArrayView type(reinterpret_cast<const char*>(header.data()) + 4, 4);
+        if (size < 8 || size > quint64(to - from))
+            return -1;
+        if (from + qint64(size) > bytes.available())
+            return type == "udta" || type == "meta" ? from : -1;
+        from += qint64(size);
+    }
+    return -1;
+}
+
 } // namespace
 
 Mp4Layout scanMp4Index(const FfmpegAvio& bytes)
@@ -52,8 +71,11 @@ Mp4Layout scanMp4Index(const FfmpegAvio& bytes)
             return {Mp4Index::AtEnd, sane ? offset + qint64(size) : -1};
         if (!sane)
             return {Mp4Index::NotMp4}; // a box to the end of the file, or a broken length, before any index
-        if (type == "moov")
-            return {qint64(size) <= bytes.available() - offset ? Mp4Index::InFront : Mp4Index::Pending};
+        if (type == "moov") {
+            if (qint64(size) <= bytes.available() - offset)
+                return {Mp4Index::InFront};
+            return {Mp4Index::Pending, -1, offset + qint64(size), unfinishedTags(bytes, offset + 8, offset + qint64(size))};
+        }
         offset += qint64(size);
     }
 }

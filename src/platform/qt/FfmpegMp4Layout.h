@@ -20,6 +20,11 @@ struct Mp4Layout
     // For AtEnd: where the boxes after the audio start (the index among
     // them); -1 when the audio's box runs to the end of the file.
     qint64 afterAudio = -1;
+    // For an index in front still arriving: where it ends, and where the box
+    // it is still waiting for starts when that box holds only the tags (and
+    // their picture) and every box of the index before it has arrived; -1 else.
+    qint64 indexEnd = -1;
+    qint64 tagsBox = -1;
 };
 
 [[nodiscard]] Mp4Layout scanMp4Index(const FfmpegAvio& bytes);
