@@ -123,7 +123,7 @@ DemoPublisher* AudioLayoutTest::s_publisher = nullptr;
 
 // Each layout a podcast host serves: when the sound opens (by the bytes that
 // had arrived then), the length, a seek against the same sound read from the
-// file with its index in front, and what was fetched.
+// file, and what was fetched.
 TEST_P(AudioLayoutTest, OpensAsEarlyAsTheLayoutAllowsAndPlaysTheWholeSound)
 {
     const Layout& layout = GetParam();
@@ -137,7 +137,19 @@ TEST_P(AudioLayoutTest, OpensAsEarlyAsTheLayoutAllowsAndPlaysTheWholeSound)
     source = m_factory.open(QUrl(s_publisher->feedBase() + QStringLiteral("/fault/") + QString::fromLatin1(layout.faults)
                                  + QStringLiteral("/audio/") + name),
                             {[&] { loadedAtOpen = source->bytesLoaded(); }, {}, {}, {}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return source->loadState() != AudioLoadState::Loading; }, kDeadlineMs));
+    // Played as it arrives: everything that can be read is read at once.
+    std::vector<float> heardWhileArriving;
+    std::vector<float> buffer(2 * 4096);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const bool loading = source->loadState() == AudioLoadState::Loading;
+            for (AudioRead read{1, false}; loading && read.frames > 0;) {
+                read = source->read(Frames(qint64(heardWhileArriving.size()) / kAudioChannels), buffer);
+                heardWhileArriving.insert(heardWhileArriving.end(), buffer.begin(), buffer.begin() + read.frames * kAudioChannels);
+            }
+            return !loading;
+        },
+        kDeadlineMs));
     ASSERT_EQ(source->loadState(), AudioLoadState::Complete);
     ASSERT_GE(loadedAtOpen, 0) << "never opened";
     EXPECT_GE(loadedAtOpen, qint64(double(size) * layout.openedAfter));
@@ -145,8 +157,12 @@ TEST_P(AudioLayoutTest, OpensAsEarlyAsTheLayoutAllowsAndPlaysTheWholeSound)
 
     EXPECT_NEAR(double(source->decodedLength().count()), double(kFrames.count()), double(layout.tolerance.count()));
 
-    auto reference = m_factory.open(QUrl::fromLocalFile(QDir(audioDir()).filePath(DemoPublisher::clip(TestClip{.seconds = kSeconds}))), {});
+    auto reference = m_factory.open(QUrl::fromLocalFile(QDir(audioDir()).filePath(name)), {});
     m_clock.runPending();
+    const qint64 heardFrames = qint64(heardWhileArriving.size()) / kAudioChannels;
+    if (layout.openedBy < 1)
+        EXPECT_GT(heardFrames, kFrames.count() / 2);
+    EXPECT_EQ(heardWhileArriving, readAt(*reference, Frames(), heardFrames));
     const Frames seekTo(qint64(12.3 * kAudioFrameRate));
     const std::vector<float> heard = readAt(*source, seekTo, 4096);
     EXPECT_EQ(heard.size(), std::size_t(4096 * kAudioChannels));
@@ -171,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                              Frames()},
                       Layout{"bigPictureWithoutRanges", TestClip{.seconds = kSeconds, .coverBytes = 4'000'000}, "noranges", 0.9, 1, false,
                              Frames()},
+                      Layout{"fragmented", TestClip{.seconds = kSeconds, .fragmented = true}, "rate:60000", 0, 0.25, false, kPacket},
                       Layout{"lengthZeroInTheHeaders", TestClip{.seconds = kSeconds, .zeroLength = true}, "rate:60000", 0, 0.25, false,
                              kPacket}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -117,6 +117,8 @@ void FfmpegAudioSource::onCacheComplete()
         m_total = m_loaded;
     m_state = AudioLoadState::Complete;
     m_tail.reset();
+    if (m_decoder && m_decoder->readsFragments())
+        decodeWholeFile();
     if (m_decoder) {
         m_decoder->setAvailable(m_headLoaded, m_total, true);
     } else {
@@ -253,6 +255,20 @@ void FfmpegAudioSource::onRestProgress(qint64 tagsBox)
         m_bytes->skipBox(tagsBox);
     }
     onCacheProgress();
+}
+
+void FfmpegAudioSource::decodeWholeFile()
+{
+    const QString path = m_cache->readablePath();
+    std::unique_ptr<FfmpegAvio> whole = path.isEmpty() ? nullptr : FfmpegAvio::open(path);
+    if (!whole)
+        return;
+    whole->setAvailable(m_loaded, m_loaded);
+    FfmpegAvio* avio = whole.get();
+    if (std::unique_ptr<FfmpegDecoder> decoder = FfmpegDecoder::open(std::move(whole))) {
+        m_decoder = std::move(decoder); // a read after this seeks, and a seek is exact
+        m_avio = avio;
+    }
 }
 
 void FfmpegAudioSource::fail()

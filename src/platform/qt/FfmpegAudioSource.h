@@ -48,6 +48,8 @@ private:
     // Asks for the file past the index, to go on without the picture in the box at `tagsBox`.
     void fetchRest(qint64 from, qint64 tagsBox);
     void onRestProgress(qint64 tagsBox);
+    // A decoder of the fragments as they came knows no length: one of the whole file takes over.
+    void decodeWholeFile();
     void openFile(const QString& path);
     // Opens the decoder over the bytes so far; `final`: no more will come.
     [[nodiscard]] bool tryOpen(bool final);

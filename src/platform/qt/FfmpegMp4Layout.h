@@ -25,6 +25,14 @@ struct Mp4Layout
     // their picture) and every box of the index before it has arrived; -1 else.
     qint64 indexEnd = -1;
     qint64 tagsBox = -1;
+    // For InFront: fragments follow the index (then InFront waits for the first of them).
+    bool fragmented = false;
 };
 
 [[nodiscard]] Mp4Layout scanMp4Index(const FfmpegAvio& bytes);
+
+// Whether the first fragment (moof) at or past `after` has arrived with the
+// header of the box behind it, so that FFmpeg can read where its packets lie;
+// also true when no fragment follows. `boxAt` is where a top-level box
+// starts at or before `after`: the walk starts there and leaves it further on.
+[[nodiscard]] bool fragmentArrived(const FfmpegAvio& bytes, qint64& boxAt, qint64 after);
