@@ -12,6 +12,8 @@
 namespace {
 // A picture smaller than this is fetched with the index: asking for the rest would cost more.
 constexpr qint64 kPictureBytes = 64 * 1024;
+// The most asked for twice after the audio: an index of six hours is 4 MB, more is another file's worth.
+constexpr qint64 kTailBytes = 16 * 1024 * 1024;
 } // namespace
 
 std::unique_ptr<FfmpegAudioSource> FfmpegAudioSource::stream(Downloader& downloader, const QUrl& url, const QString& cachePath,
@@ -180,7 +182,8 @@ bool FfmpegAudioSource::tryOpen(bool final)
         return false;
     if (!final && !m_bytes->hasTail()) {
         const Mp4Layout layout = scanMp4Index(*m_bytes);
-        if (layout.index == Mp4Index::AtEnd && layout.afterAudio > 0 && layout.afterAudio < m_total && m_tailFrom < 0)
+        if (layout.index == Mp4Index::AtEnd && layout.afterAudio > 0 && layout.afterAudio < m_total
+            && m_total - layout.afterAudio <= kTailBytes && m_tailFrom < 0)
             fetchTail(layout.afterAudio);
         if (layout.tagsBox > 0 && layout.indexEnd - m_headLoaded > kPictureBytes && layout.indexEnd < m_total && m_tailFrom < 0)
             fetchRest(layout.indexEnd, layout.tagsBox);
@@ -193,19 +196,22 @@ bool FfmpegAudioSource::tryOpen(bool final)
     return m_decoder != nullptr;
 }
 
-void FfmpegAudioSource::fetchTail(qint64 from)
+std::unique_ptr<StreamCache> FfmpegAudioSource::fetchFrom(qint64 from, StreamCache::Handlers handlers)
 {
     m_tailFrom = from;
     DownloadLimits limits = m_cacheLimits;
     limits.fromByte = from;
+    return std::make_unique<StreamCache>(*m_downloader, m_url, StreamCache::newPath(m_cacheDirectory), limits, std::move(handlers));
+}
+
+void FfmpegAudioSource::fetchTail(qint64 from)
+{
     qCDebug(lcAudio) << "the index lies after the audio: asking for the bytes from" << from;
-    m_tail = std::make_unique<StreamCache>(*m_downloader, m_url, StreamCache::newPath(m_cacheDirectory), limits,
-                                           StreamCache::Handlers{{}, [this] { onTailComplete(); },
-                                                                 [this] {
-                                                                     // Today's way, then: the index arrives with the rest.
-                                                                     qCDebug(lcAudio) << "the end of the file did not come on its own";
-                                                                     m_tail.reset();
-                                                                 }});
+    m_tail = fetchFrom(from, {{}, [this] { onTailComplete(); }, [this] {
+                                  // The index then comes with the rest of the stream.
+                                  qCDebug(lcAudio) << "the end of the file did not come on its own";
+                                  m_tail.reset();
+                              }});
 }
 
 void FfmpegAudioSource::onTailComplete()
@@ -224,22 +230,16 @@ void FfmpegAudioSource::onTailComplete()
 
 void FfmpegAudioSource::fetchRest(qint64 from, qint64 tagsBox)
 {
-    m_tailFrom = from;
-    DownloadLimits limits = m_cacheLimits;
-    limits.fromByte = from;
     qCDebug(lcAudio) << "the index waits for a picture: asking for the bytes from" << from;
-    m_rest = std::make_unique<StreamCache>(*m_downloader, m_url, StreamCache::newPath(m_cacheDirectory), limits,
-                                           StreamCache::Handlers{[this, tagsBox] { onRestProgress(tagsBox); },
-                                                                 [this] { onCacheComplete(); },
-                                                                 [this] {
-                                                                     if (m_restComes) {
-                                                                         onCacheFailure();
-                                                                         return;
-                                                                     }
-                                                                     // The picture, then: it arrives with the rest.
-                                                                     qCDebug(lcAudio) << "the rest of the file did not come on its own";
-                                                                     m_rest.reset();
-                                                                 }});
+    m_rest = fetchFrom(from, {[this, tagsBox] { onRestProgress(tagsBox); }, [this] { onCacheComplete(); }, [this] {
+                                  if (m_restComes) {
+                                      onCacheFailure();
+                                      return;
+                                  }
+                                  // The picture then comes with the rest of the stream.
+                                  qCDebug(lcAudio) << "the rest of the file did not come on its own";
+                                  m_rest.reset();
+                              }});
 }
 
 void FfmpegAudioSource::onRestProgress(qint64 tagsBox)

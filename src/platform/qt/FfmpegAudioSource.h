@@ -2,13 +2,13 @@
 
 #include "platform/AudioSource.h"
 #include "platform/Downloader.h"
+#include "platform/qt/StreamCache.h"
 
 #include <memory>
 
 class Clock;
 class FfmpegAvio;
 class FfmpegDecoder;
-class StreamCache;
 
 // A source decoded with FFmpeg from a stream (through a cache file) or from a
 // file on disk. It opens as soon as the sound can be decoded: an MP4 file
@@ -42,7 +42,8 @@ private:
     void onCacheFailure();
     // What has arrived so far, from the stream that brings the audio.
     void takeLoaded();
-    // Asks for the file from `from` to its end beside the stream.
+    // A transfer of the file from `from` to its end beside the stream.
+    [[nodiscard]] std::unique_ptr<StreamCache> fetchFrom(qint64 from, StreamCache::Handlers handlers);
     void fetchTail(qint64 from);
     void onTailComplete();
     // Asks for the file past the index, to go on without the picture in the box at `tagsBox`.
