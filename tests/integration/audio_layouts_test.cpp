@@ -121,9 +121,9 @@ protected:
 
 DemoPublisher* AudioLayoutTest::s_publisher = nullptr;
 
-// Each layout a podcast host serves: when the sound opens (by the bytes that
-// had arrived then), the length, a seek against the same sound read from the
-// file, and what was fetched.
+// Each layout a podcast host serves: when the sound opens (by the bytes
+// fetched by then), the sound heard while it arrives, the length, a seek
+// against the same sound read from the file, and what was fetched.
 TEST_P(AudioLayoutTest, OpensAsEarlyAsTheLayoutAllowsAndPlaysTheWholeSound)
 {
     const Layout& layout = GetParam();
@@ -132,11 +132,11 @@ TEST_P(AudioLayoutTest, OpensAsEarlyAsTheLayoutAllowsAndPlaysTheWholeSound)
     const qint64 size = QFileInfo(QDir(audioDir()).filePath(name)).size();
     s_publisher->clearRequestLog();
 
-    qint64 loadedAtOpen = -1;
+    qint64 fetchedAtOpen = -1;
     std::unique_ptr<AudioSource> source;
     source = m_factory.open(QUrl(s_publisher->feedBase() + QStringLiteral("/fault/") + QString::fromLatin1(layout.faults)
                                  + QStringLiteral("/audio/") + name),
-                            {[&] { loadedAtOpen = source->bytesLoaded(); }, {}, {}, {}});
+                            {[&] { fetchedAtOpen = m_downloader.bytesWritten(); }, {}, {}, {}});
     // Played as it arrives: everything that can be read is read at once.
     std::vector<float> heardWhileArriving;
     std::vector<float> buffer(2 * 4096);
@@ -151,9 +151,9 @@ TEST_P(AudioLayoutTest, OpensAsEarlyAsTheLayoutAllowsAndPlaysTheWholeSound)
         },
         kDeadlineMs));
     ASSERT_EQ(source->loadState(), AudioLoadState::Complete);
-    ASSERT_GE(loadedAtOpen, 0) << "never opened";
-    EXPECT_GE(loadedAtOpen, qint64(double(size) * layout.openedAfter));
-    EXPECT_LE(loadedAtOpen, qint64(double(size) * layout.openedBy));
+    ASSERT_GE(fetchedAtOpen, 0) << "never opened";
+    EXPECT_GE(fetchedAtOpen, qint64(double(size) * layout.openedAfter));
+    EXPECT_LE(fetchedAtOpen, qint64(double(size) * layout.openedBy));
 
     EXPECT_NEAR(double(source->decodedLength().count()), double(kFrames.count()), double(layout.tolerance.count()));
 

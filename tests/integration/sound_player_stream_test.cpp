@@ -131,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
     Clips, SoundPlayerClipTest,
     ::testing::Values(Clip{"stereo44100", TestClip{.seconds = 4}}, Clip{"stereo48000", TestClip{.seconds = 4, .sampleRate = 48000}},
                       Clip{"mono", TestClip{.seconds = 4, .channels = 1}},
-                      Clip{"indexAtTheEnd", TestClip{.seconds = 4, .indexAtFront = false}}),
+                      Clip{"indexAtTheEnd", TestClip{.seconds = 4, .indexAtFront = false}},
+                      Clip{"bigPictureInTheIndex", TestClip{.seconds = 4, .coverBytes = 1'000'000}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoundPlayerStreamTest, AFileWithItsIndexAtTheEndFromAServerWithoutRangesPlaysOnceComplete)

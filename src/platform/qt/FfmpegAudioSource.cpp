@@ -93,7 +93,8 @@ void FfmpegAudioSource::close()
 void FfmpegAudioSource::takeLoaded()
 {
     if (m_restComes) {
-        m_loaded = m_headLoaded + m_rest->loaded();
+        // The skipped picture counts as there: nothing waits for it, and the whole is the file's length.
+        m_loaded = m_tailFrom + m_rest->loaded();
         m_avio->setTailAvailable(m_rest->loaded());
         return;
     }
