@@ -37,6 +37,10 @@ struct DownloadLimits
     // hold. A stream cache is decoded as it arrives: a second decoder over the
     // whole file at its end would only cost memory.
     bool checkFinishedBody = true;
+    // Above 0: only the bytes from this one to the end are asked for, and only
+    // a 206 answer that holds exactly them counts (a server that sends the
+    // whole file instead is refused at once, before its body is read).
+    qint64 fromByte = 0;
 };
 
 // What an episode's audio may put on disk, downloaded or streamed: its
@@ -49,8 +53,8 @@ inline constexpr DownloadLimits kEpisodeLimits{.maxUnannouncedBytes = qint64(512
 // Streams response bodies into files. A transfer writes to a part file of its
 // own beside the final path and renames it over the final path only once the
 // whole body is on disk, so an existing file survives any failed transfer.
-// Only a 200 answer without a content encoding counts (no range is ever asked
-// for), and only a body that is not empty and holds what the file must hold
+// Only a 200 answer without a content encoding counts (or the 206 of a range
+// asked for through the limits), and only a body that is not empty and holds what the file must hold
 // (for this app, audio) replaces the final path.
 // Every handler runs later on the event thread, never inside start() or cancel().
 class Downloader

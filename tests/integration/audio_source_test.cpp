@@ -150,10 +150,10 @@ TEST_F(AudioSourceTest, OpensLongBeforeTheEndWhenTheIndexIsInFront)
     EXPECT_GT(m_reports.events.count(QStringLiteral("progress")), 3);
 }
 
-TEST_F(AudioSourceTest, AFileWithItsIndexAtTheEndOpensOnceComplete)
+TEST_F(AudioSourceTest, AFileWithItsIndexAtTheEndFromAServerWithoutRangesOpensOnceComplete)
 {
     const QString name = clip(TestClip{.seconds = kClipSeconds, .indexAtFront = false});
-    auto source = open(address(name, QStringLiteral("rate:100000")));
+    auto source = open(address(name, QStringLiteral("rate:100000,noranges")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return source->bytesLoaded() > 0; }, kDeadlineMs));
     EXPECT_TRUE(m_reports.events.isEmpty());
     EXPECT_EQ(source->decodedLength(), Frames());

@@ -449,6 +449,10 @@ TEST_F(DemoPublisherTest, AudioAnswersRanges)
                                                      : file.mid(range.first, range.last - range.first + 1).toStdString();
         EXPECT_TRUE(sameBytes(fetched.body, expected));
     }
+    const Fetched ignored = get(publisher().feedBase(), "/fault/noranges" + path, { { "Range", "bytes=100-" } });
+    EXPECT_EQ(ignored.status, 200);
+    EXPECT_EQ(ignored.header("Accept-Ranges"), std::nullopt);
+    EXPECT_TRUE(sameBytes(ignored.body, file.toStdString()));
 }
 
 TEST_F(DemoPublisherTest, MemberOnlyAudioLiesOnTheMemberServer)

@@ -130,12 +130,14 @@ TEST_P(SoundPlayerClipTest, PlaysAStreamedClipFromStartToEnd)
 INSTANTIATE_TEST_SUITE_P(
     Clips, SoundPlayerClipTest,
     ::testing::Values(Clip{"stereo44100", TestClip{.seconds = 4}}, Clip{"stereo48000", TestClip{.seconds = 4, .sampleRate = 48000}},
-                      Clip{"mono", TestClip{.seconds = 4, .channels = 1}}),
+                      Clip{"mono", TestClip{.seconds = 4, .channels = 1}},
+                      Clip{"indexAtTheEnd", TestClip{.seconds = 4, .indexAtFront = false}},
+                      Clip{"bigPictureInTheIndex", TestClip{.seconds = 4, .coverBytes = 1'000'000}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SoundPlayerStreamTest, AFileWithItsIndexAtTheEndPlaysOnceComplete)
+TEST_F(SoundPlayerStreamTest, AFileWithItsIndexAtTheEndFromAServerWithoutRangesPlaysOnceComplete)
 {
-    stream(DemoPublisher::clip(TestClip{.seconds = 4, .indexAtFront = false}), QStringLiteral("rate:60000"));
+    stream(DemoPublisher::clip(TestClip{.seconds = 4, .indexAtFront = false}), QStringLiteral("rate:60000,noranges"));
     ASSERT_TRUE(playToTheEnd());
     // It opens only once every byte is there, so it is complete before it plays.
     EXPECT_EQ(m_milestones.names, (QStringList{QStringLiteral("loadready"), QStringLiteral("play"), QStringLiteral("loadcomplete"),

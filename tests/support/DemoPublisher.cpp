@@ -100,7 +100,9 @@ QString TestClip::fileName() const
         .arg(sampleRate)
         .arg(channels)
         .arg(chapters)
-        .arg(noiseSubstitution ? u"pns"_s : u"nopns"_s, indexAtFront ? u"front"_s : u"end"_s);
+        .arg(noiseSubstitution ? u"pns"_s : u"nopns"_s, indexAtFront ? u"front"_s : u"end"_s)
+        .replace(u".mp4"_s, (fragmented ? u"-frag"_s : QString()) + (coverBytes > 0 ? u"-covr%1"_s.arg(coverBytes) : QString())
+                     + (zeroLength ? u"-zerolength"_s : QString()) + u".mp4"_s);
 }
 
 QString DemoPublisher::dataDir()
@@ -133,6 +135,12 @@ QString DemoPublisher::clip(const TestClip& wanted)
         arguments << u"--no-pns"_s;
     if (!wanted.indexAtFront)
         arguments << u"--index-at-end"_s;
+    if (wanted.fragmented)
+        arguments << u"--fragmented"_s;
+    if (wanted.coverBytes > 0)
+        arguments << u"--cover-bytes"_s << QString::number(wanted.coverBytes);
+    if (wanted.zeroLength)
+        arguments << u"--zero-length"_s;
     return runMaker(arguments, true) ? name : QString();
 }
 

@@ -22,6 +22,9 @@ struct TestClip
     int chapters = 3;
     bool noiseSubstitution = false; // off: decoding after a seek is exact
     bool indexAtFront = true;       // off: the index (moov) after the audio
+    bool fragmented = false;        // an index without samples, then fragments
+    int coverBytes = 0;             // a picture of this size inside the index
+    bool zeroLength = false;        // headers that say the length is 0
 
     // The clip's file name: the same clip always has the same name.
     [[nodiscard]] QString fileName() const;

@@ -67,6 +67,7 @@ bool applyTerm(Faults& faults, std::string_view term)
         return faults.partial.has_value();
     }
     bool* flag = name == "nolength" ? &faults.noLength
+        : name == "noranges"        ? &faults.noRanges
         : name == "chunked"         ? &faults.chunked
         : name == "malformed"       ? &faults.malformed
         : name == "truncated"       ? &faults.truncated
@@ -90,6 +91,7 @@ void Faults::merge(const Faults& other)
     dropAfter = other.dropAfter ? other.dropAfter : dropAfter;
     shortAfter = other.shortAfter ? other.shortAfter : shortAfter;
     noLength = noLength || other.noLength;
+    noRanges = noRanges || other.noRanges;
     chunked = chunked || other.chunked;
     stallMs = std::max(stallMs, other.stallMs);
     malformed = malformed || other.malformed;

@@ -11,6 +11,7 @@
 //   drop:N       reset the connection after N body bytes
 //   short:N      announce the full Content-Length, send N bytes, close
 //   nolength     no Content-Length; the body ends when the connection closes
+//   noranges     Range headers ignored: always the whole body with 200
 //   chunked      no Content-Length; chunked transfer encoding
 //   stall:MS     send the headers, then nothing for MS, then close
 //   malformed    an XML document that is not well-formed
@@ -33,6 +34,7 @@ struct Faults
     std::optional<long long> dropAfter;
     std::optional<long long> shortAfter;
     bool noLength = false;
+    bool noRanges = false;
     bool chunked = false;
     int stallMs = 0;
     bool malformed = false;

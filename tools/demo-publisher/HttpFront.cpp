@@ -162,7 +162,7 @@ void HttpFront::send(const httplib::Request& request, httplib::Response& respons
     // body nor answers 416, so ranges are served here and its parsed copy is
     // dropped (the request object is the library's own, not a constant).
     const_cast<httplib::Request&>(request).ranges.clear();
-    if (status == 200 && framing == Framing::Length) {
+    if (status == 200 && framing == Framing::Length && !faults.noRanges) {
         response.set_header("Accept-Ranges", "bytes");
         const RangeRequest range = faults.partial && body->size() > 0
             ? RangeRequest { RangeKind::Part, ByteRange { 0, std::min(*faults.partial, body->size()) - 1 } }

@@ -1,5 +1,7 @@
 #include "AacMp4Writer.h"
 
+#include "Mp4Durations.h"
+
 #include <QFile>
 #include <QTextStream>
 
@@ -109,17 +111,52 @@ bool AacMp4Writer::start(const QString& title, const QList<ChapterMark>& chapter
     m_stream->time_base = m_encoder->time_base;
     av_dict_set(&m_format->metadata, "title", title.toUtf8().constData(), 0);
     // The MP4 muxer writes chapters only when they are known before the header.
-    if (!addChapters(m_format.get(), chapters))
+    if (!addChapters(m_format.get(), chapters) || !addCover())
         return false;
 
     if (avio_open(&m_format->pb, part.constData(), AVIO_FLAG_WRITE) < 0)
         return false;
     AVDictionary* options = nullptr;
-    if (m_settings.indexAtFront)
+    if (m_settings.fragmented) {
+        av_dict_set(&options, "movflags", "+frag_keyframe+empty_moov+default_base_moof", 0);
+        av_dict_set(&options, "frag_duration", "2000000", 0);
+    } else if (m_settings.indexAtFront) {
         av_dict_set(&options, "movflags", "+faststart", 0);
+    }
     const int written = avformat_write_header(m_format.get(), &options);
     av_dict_free(&options);
-    return written >= 0;
+    return written >= 0 && writeCover();
+}
+
+// The picture's bytes only need to be there and as large as a real one: no player here shows it.
+bool AacMp4Writer::addCover()
+{
+    if (m_settings.coverBytes <= 0)
+        return true;
+    m_cover = avformat_new_stream(m_format.get(), nullptr);
+    if (!m_cover)
+        return false;
+    m_cover->disposition |= AV_DISPOSITION_ATTACHED_PIC;
+    m_cover->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+    m_cover->codecpar->codec_id = AV_CODEC_ID_PNG;
+    m_cover->codecpar->width = 3000;
+    m_cover->codecpar->height = 3000;
+    return true;
+}
+
+bool AacMp4Writer::writeCover()
+{
+    if (!m_cover)
+        return true;
+    PacketPtr picture(av_packet_alloc());
+    if (!picture || av_new_packet(picture.get(), m_settings.coverBytes) < 0)
+        return false;
+    static constexpr unsigned char signature[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
+    std::memset(picture->data, 0x55, std::size_t(m_settings.coverBytes));
+    std::memcpy(picture->data, signature, std::min(sizeof signature, std::size_t(m_settings.coverBytes)));
+    picture->stream_index = m_cover->index;
+    picture->flags |= AV_PKT_FLAG_KEY;
+    return av_write_frame(m_format.get(), picture.get()) >= 0;
 }
 
 bool AacMp4Writer::append(const PcmBuffer& pcm)
@@ -176,8 +213,12 @@ bool AacMp4Writer::finish()
 {
     // The encoder takes a shorter last frame, so the file lasts exactly as long as its samples.
     const bool encoded = (m_pending.frameCount() == 0 || encodeFrame(0)) && pump(nullptr)
-        && av_write_trailer(m_format.get()) == 0;
+        && av_write_trailer(m_format.get()) >= 0; // a fragmented file's trailer gives its size
     m_format.reset();
+    if (encoded && m_settings.zeroLength && !zeroMp4Durations(m_partPath)) {
+        QTextStream(stderr) << "episode-maker: cannot clear the durations of " << m_partPath << '\n';
+        return false;
+    }
     // rename(2) replaces a file in one step: a reader sees the old or the new file, never half of one.
     if (!encoded || std::rename(QFile::encodeName(m_partPath).constData(), QFile::encodeName(m_path).constData()) != 0) {
         QTextStream(stderr) << "episode-maker: cannot write " << m_path << '\n';

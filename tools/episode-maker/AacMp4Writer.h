@@ -26,6 +26,12 @@ struct AacSettings
     bool noiseSubstitution = true;
     // The index (moov) in front lets a player start while the file arrives.
     bool indexAtFront = true;
+    // Fragments of about two seconds after an index without samples, as live encoders write.
+    bool fragmented = false;
+    // A picture of this many bytes in the index (covr), as iTunes-style taggers put one; 0: none.
+    int coverBytes = 0;
+    // Headers that say the length is 0, the sample tables left whole.
+    bool zeroLength = false;
 };
 
 // Encodes audio with FFmpeg's own AAC encoder into an MP4 file with chapters.
@@ -48,6 +54,8 @@ private:
     [[nodiscard]] bool start(const QString& title, const QList<ChapterMark>& chapters);
     [[nodiscard]] bool encodeFrame(std::size_t frames);
     [[nodiscard]] bool pump(const AVFrame* frame);
+    [[nodiscard]] bool addCover();
+    [[nodiscard]] bool writeCover();
 
     QString m_path;
     QString m_partPath;
@@ -55,6 +63,7 @@ private:
     OutputFormatPtr m_format;
     CodecContextPtr m_encoder;
     AVStream* m_stream = nullptr;
+    AVStream* m_cover = nullptr;
     FramePtr m_frame;
     PacketPtr m_packet;
     // Samples waiting for a whole encoder frame.

@@ -30,6 +30,9 @@ struct Options
     QCommandLineOption chapters { u"chapters"_s, u"Chapters of equal length in the clip."_s, u"n"_s, u"3"_s };
     QCommandLineOption noPns { u"no-pns"_s, u"Switch off the encoder's noise substitution (aac_pns 0)."_s };
     QCommandLineOption indexAtEnd { u"index-at-end"_s, u"Leave the index at the end of the file (no faststart)."_s };
+    QCommandLineOption fragmented { u"fragmented"_s, u"Fragments after an index without samples (empty_moov)."_s };
+    QCommandLineOption cover { u"cover-bytes"_s, u"A picture of this many bytes in the index (covr)."_s, u"bytes"_s, u"0"_s };
+    QCommandLineOption zeroLength { u"zero-length"_s, u"Headers that say the length is 0."_s };
 };
 
 int fail(const QString& message)
@@ -40,7 +43,7 @@ int fail(const QString& message)
 
 int runClip(const QCommandLineParser& parser, const Options& o)
 {
-    bool numbers[5] = {};
+    bool numbers[6] = {};
     ClipOptions clip;
     clip.path = parser.value(o.clip);
     clip.seconds = parser.value(o.seconds).toDouble(&numbers[0]);
@@ -50,10 +53,14 @@ int runClip(const QCommandLineParser& parser, const Options& o)
     clip.chapters = parser.value(o.chapters).toInt(&numbers[4]);
     clip.aac.noiseSubstitution = !parser.isSet(o.noPns);
     clip.aac.indexAtFront = !parser.isSet(o.indexAtEnd);
+    clip.aac.fragmented = parser.isSet(o.fragmented);
+    clip.aac.coverBytes = parser.value(o.cover).toInt(&numbers[5]);
+    clip.aac.zeroLength = parser.isSet(o.zeroLength);
     const bool valid = std::all_of(std::begin(numbers), std::end(numbers), [](bool ok) { return ok; })
         && clip.seconds > 0.0 && clip.seconds <= 4 * 3600.0 && clip.aac.sampleRate >= 8000 && clip.aac.sampleRate <= 96000
         && (clip.aac.channels == 1 || clip.aac.channels == 2) && clip.chapters >= 0 && clip.chapters <= 100
-        && clip.aac.bitRate >= 16000 && clip.aac.bitRate <= 512000;
+        && clip.aac.bitRate >= 16000 && clip.aac.bitRate <= 512000 && clip.aac.coverBytes >= 0
+        && clip.aac.coverBytes <= 64 * 1024 * 1024;
     if (!valid)
         return fail(u"invalid clip options"_s);
     return makeClip(clip) ? 0 : 1;
@@ -72,7 +79,8 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(u"Makes the demo publisher's episodes and test clips (AAC in MP4, with chapters)."_s);
     parser.addHelpOption();
     parser.addOptions({ o.demo, o.out, o.test, o.tone, o.benchmark, o.force, o.clip, o.seconds, o.sampleRate,
-                        o.channels, o.bitRate, o.chapters, o.noPns, o.indexAtEnd });
+                        o.channels, o.bitRate, o.chapters, o.noPns, o.indexAtEnd, o.fragmented, o.cover,
+                        o.zeroLength });
     parser.process(app);
 
     if (parser.isSet(o.clip))

@@ -9,11 +9,22 @@
 
 #include <QFileInfo>
 
+namespace {
+// A picture smaller than this is fetched with the index: asking for the rest would cost more.
+constexpr qint64 kPictureBytes = 64 * 1024;
+// The most asked for twice after the audio: an index of six hours is 4 MB, more is another file's worth.
+constexpr qint64 kTailBytes = 16 * 1024 * 1024;
+} // namespace
+
 std::unique_ptr<FfmpegAudioSource> FfmpegAudioSource::stream(Downloader& downloader, const QUrl& url, const QString& cachePath,
                                                              const DownloadLimits& cacheLimits, AudioSourceHandlers handlers)
 {
     std::unique_ptr<FfmpegAudioSource> source(new FfmpegAudioSource(std::move(handlers)));
     FfmpegAudioSource* self = source.get();
+    source->m_downloader = &downloader;
+    source->m_url = url;
+    source->m_cacheDirectory = QFileInfo(cachePath).absolutePath();
+    source->m_cacheLimits = cacheLimits;
     source->m_cache = std::make_unique<StreamCache>(downloader, url, cachePath, cacheLimits,
                                                     StreamCache::Handlers{[self] { self->onCacheProgress(); },
                                                                           [self] { self->onCacheComplete(); },
@@ -67,33 +78,52 @@ void FfmpegAudioSource::close()
         return;
     m_state = AudioLoadState::Closed;
     if (m_decoder) {
-        m_decoder->setAvailable(m_loaded, m_total, true);
+        m_decoder->setAvailable(m_headLoaded, m_total, true);
         m_cache->stop();
+        if (m_rest)
+            m_rest->stop();
     } else {
         m_bytes.reset();
         m_cache.reset();
+        m_rest.reset();
     }
+    m_tail.reset();
+}
+
+void FfmpegAudioSource::takeLoaded()
+{
+    if (m_restComes) {
+        // The skipped picture counts as there: nothing waits for it, and the whole is the file's length.
+        m_loaded = m_tailFrom + m_rest->loaded();
+        m_avio->setTailAvailable(m_rest->loaded());
+        return;
+    }
+    m_loaded = m_headLoaded = m_cache->loaded();
+    m_total = m_cache->total();
 }
 
 void FfmpegAudioSource::onCacheProgress()
 {
-    m_loaded = m_cache->loaded();
-    m_total = m_cache->total();
+    takeLoaded();
     if (!m_decoder) {
         if (!tryOpen(false) || !notify(m_handlers.onOpen))
             return;
     }
-    m_decoder->setAvailable(m_loaded, m_total, false);
+    m_decoder->setAvailable(m_headLoaded, m_total, false);
     static_cast<void>(notifyProgress());
 }
 
 void FfmpegAudioSource::onCacheComplete()
 {
-    m_loaded = m_cache->loaded();
-    m_total = m_loaded;
+    takeLoaded();
+    if (!m_restComes)
+        m_total = m_loaded;
     m_state = AudioLoadState::Complete;
+    m_tail.reset();
+    if (m_decoder && m_decoder->readsFragments())
+        decodeWholeFile();
     if (m_decoder) {
-        m_decoder->setAvailable(m_loaded, m_total, true);
+        m_decoder->setAvailable(m_headLoaded, m_total, true);
     } else {
         if (!tryOpen(true)) {
             qCDebug(lcAudio) << "the stream holds no sound this can decode";
@@ -108,9 +138,10 @@ void FfmpegAudioSource::onCacheComplete()
 
 void FfmpegAudioSource::onCacheFailure()
 {
+    m_tail.reset();
     if (m_decoder) {
         m_state = AudioLoadState::Failed;
-        m_decoder->setAvailable(m_loaded, m_total, true); // what has arrived plays to its end
+        m_decoder->setAvailable(m_headLoaded, m_total, true); // what has arrived plays to its end
         return;
     }
     fail();
@@ -125,7 +156,7 @@ void FfmpegAudioSource::openFile(const QString& path)
         fail();
         return;
     }
-    m_loaded = info.size();
+    m_loaded = m_headLoaded = info.size();
     m_total = m_loaded;
     m_state = AudioLoadState::Complete;
     if (!tryOpen(true)) {
@@ -142,21 +173,109 @@ bool FfmpegAudioSource::tryOpen(bool final)
     if (!m_bytes && m_cache) {
         const QString path = m_cache->readablePath();
         m_bytes = path.isEmpty() ? nullptr : FfmpegAvio::open(path);
+        m_avio = m_bytes.get();
     }
     if (!m_bytes)
         return false;
-    m_bytes->setAvailable(m_loaded, final ? m_loaded : m_total);
-    // While bytes arrive only an MP4 index in front, and a known length, tell what can be decoded.
-    if (!final && (m_waitForAll || m_total < 0 || scanMp4Index(*m_bytes) != Mp4Index::InFront))
+    m_bytes->setAvailable(m_headLoaded, final && !m_restComes ? m_headLoaded : m_total);
+    // While bytes arrive only an MP4 index that has arrived, and a known length, tell what can be decoded.
+    if (!final && (m_waitForAll || m_total < 0))
         return false;
+    if (!final && !m_bytes->hasTail()) {
+        const Mp4Layout layout = scanMp4Index(*m_bytes);
+        if (layout.index == Mp4Index::AtEnd && layout.afterAudio > 0 && layout.afterAudio < m_total
+            && m_total - layout.afterAudio <= kTailBytes && m_tailFrom < 0)
+            fetchTail(layout.afterAudio);
+        if (layout.tagsBox > 0 && layout.indexEnd - m_headLoaded > kPictureBytes && layout.indexEnd < m_total && m_tailFrom < 0)
+            fetchRest(layout.indexEnd, layout.tagsBox);
+        if (layout.index != Mp4Index::InFront)
+            return false;
+    }
     m_decoder = FfmpegDecoder::open(std::move(m_bytes));
     if (!m_decoder)
         m_waitForAll = true;
     return m_decoder != nullptr;
 }
 
+std::unique_ptr<StreamCache> FfmpegAudioSource::fetchFrom(qint64 from, StreamCache::Handlers handlers)
+{
+    m_tailFrom = from;
+    DownloadLimits limits = m_cacheLimits;
+    limits.fromByte = from;
+    return std::make_unique<StreamCache>(*m_downloader, m_url, StreamCache::newPath(m_cacheDirectory), limits, std::move(handlers));
+}
+
+void FfmpegAudioSource::fetchTail(qint64 from)
+{
+    qCDebug(lcAudio) << "the index lies after the audio: asking for the bytes from" << from;
+    m_tail = fetchFrom(from, {{}, [this] { onTailComplete(); }, [this] {
+                                  // The index then comes with the rest of the stream.
+                                  qCDebug(lcAudio) << "the end of the file did not come on its own";
+                                  m_tail.reset();
+                              }});
+}
+
+void FfmpegAudioSource::onTailComplete()
+{
+    const bool whole = m_tail->loaded() == m_total - m_tailFrom;
+    const bool added = whole && m_bytes && m_bytes->addTail(m_tail->readablePath(), m_tailFrom);
+    if (added)
+        m_bytes->setTailAvailable(m_tail->loaded());
+    m_tail.reset(); // the file goes; the open copy reads on
+    if (!added || m_decoder || !tryOpen(false))
+        return;
+    m_decoder->setAvailable(m_headLoaded, m_total, false);
+    if (notify(m_handlers.onOpen))
+        static_cast<void>(notifyProgress());
+}
+
+void FfmpegAudioSource::fetchRest(qint64 from, qint64 tagsBox)
+{
+    qCDebug(lcAudio) << "the index waits for a picture: asking for the bytes from" << from;
+    m_rest = fetchFrom(from, {[this, tagsBox] { onRestProgress(tagsBox); }, [this] { onCacheComplete(); }, [this] {
+                                  if (m_restComes) {
+                                      onCacheFailure();
+                                      return;
+                                  }
+                                  // The picture then comes with the rest of the stream.
+                                  qCDebug(lcAudio) << "the rest of the file did not come on its own";
+                                  m_rest.reset();
+                              }});
+}
+
+void FfmpegAudioSource::onRestProgress(qint64 tagsBox)
+{
+    if (!m_restComes) {
+        if (m_decoder || !m_bytes || !m_bytes->addTail(m_rest->readablePath(), m_tailFrom)) {
+            m_rest.reset();
+            return;
+        }
+        // The picture is never fetched: the stream from the start stops, and its bytes so far stay readable.
+        m_restComes = true;
+        m_cache->stop();
+        m_bytes->skipBox(tagsBox);
+    }
+    onCacheProgress();
+}
+
+void FfmpegAudioSource::decodeWholeFile()
+{
+    const QString path = m_cache->readablePath();
+    std::unique_ptr<FfmpegAvio> whole = path.isEmpty() ? nullptr : FfmpegAvio::open(path);
+    if (!whole)
+        return;
+    whole->setAvailable(m_loaded, m_loaded);
+    FfmpegAvio* avio = whole.get();
+    if (std::unique_ptr<FfmpegDecoder> decoder = FfmpegDecoder::open(std::move(whole))) {
+        m_decoder = std::move(decoder); // a read after this seeks, and a seek is exact
+        m_avio = avio;
+    }
+}
+
 void FfmpegAudioSource::fail()
 {
+    m_tail.reset();
+    m_rest.reset();
     m_state = AudioLoadState::Failed;
     m_decoder.reset();
     m_bytes.reset();

@@ -31,13 +31,40 @@ void FfmpegAvio::setAvailable(qint64 available, qint64 size)
     m_size = size;
 }
 
+bool FfmpegAvio::addTail(const QString& path, qint64 from)
+{
+    m_tail.setFileName(path);
+    if (!m_tail.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    m_tailFrom = from;
+    return true;
+}
+
+bool FfmpegAvio::arrived(qint64 from, qint64 to) const
+{
+    return to <= m_available || (m_tail.isOpen() && from >= m_tailFrom && to <= m_tailFrom + m_tailSize);
+}
+
 qint64 FfmpegAvio::readAt(qint64 offset, void* data, qint64 length) const
 {
-    const qint64 count = std::min(length, m_available - offset);
-    if (offset < 0 || count <= 0)
+    if (offset < 0)
         return 0;
-    const ssize_t got = ::pread(m_file.handle(), data, size_t(count), off_t(offset));
-    return got < 0 ? 0 : qint64(got);
+    const bool inTail = m_tail.isOpen() && offset >= m_tailFrom && offset >= m_available;
+    const QFile& file = inTail ? m_tail : m_file;
+    const qint64 start = inTail ? offset - m_tailFrom : offset;
+    const qint64 count = inTail ? std::min(length, m_tailSize - start) : std::min(length, m_available - offset);
+    if (count <= 0)
+        return 0;
+    const ssize_t got = ::pread(file.handle(), data, size_t(count), off_t(start));
+    if (got <= 0)
+        return 0;
+    if (m_skippedBox >= 0) {
+        // The type follows the box's four-byte size.
+        static constexpr char kFree[] = "free";
+        for (qint64 i = std::max(offset, m_skippedBox + 4); i < std::min(offset + got, m_skippedBox + 8); ++i)
+            static_cast<char*>(data)[i - offset] = kFree[i - m_skippedBox - 4];
+    }
+    return qint64(got);
 }
 
 int FfmpegAvio::read(void* opaque, uint8_t* buffer, int size)

@@ -1,10 +1,12 @@
 #include "platform/qt/FfmpegDecoder.h"
 
 #include "platform/qt/FfmpegAvio.h"
+#include "platform/qt/FfmpegMp4Layout.h"
 #include "platform/qt/FfmpegResampler.h"
 #include "platform/qt/QtAudioLogging.h"
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -50,6 +52,11 @@ bool FfmpegDecoder::start(std::unique_ptr<FfmpegAvio> bytes)
     format->pb = m_bytes->context();
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
     format->format_whitelist = av_strdup(kDemuxers);
+    // Read as a stream, FFmpeg reads one fragment's index at a time, when its
+    // packets are wanted, instead of every fragment's up to the bytes so far.
+    m_fragmented = !m_bytes->isComplete() && scanMp4Index(*m_bytes).fragmented;
+    if (m_fragmented)
+        m_bytes->context()->seekable = 0;
     if (avformat_open_input(&format, nullptr, nullptr, nullptr) < 0) // frees the context on failure
         return false;
     m_format.reset(format);
@@ -104,13 +111,31 @@ bool FfmpegDecoder::packetsAreSane() const
 
 bool FfmpegDecoder::setEnd()
 {
+    if (m_fragmented) {
+        m_end = Frames(std::numeric_limits<qint64>::max() / 2); // until the whole file is decoded anew
+        return true;
+    }
     qint64 duration = -1;
-    if (m_stream->duration != AV_NOPTS_VALUE)
+    if (m_stream->duration != AV_NOPTS_VALUE && m_stream->duration > 0)
         duration = toInputSamples(m_stream->duration);
-    else if (m_format->duration != AV_NOPTS_VALUE)
+    else if (m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0)
         duration = av_rescale(m_format->duration, m_inputRate, AV_TIME_BASE);
+    else
+        duration = indexedDuration();
     m_end = Frames(m_resampler->outputPosition(std::max<qint64>(0, duration)));
     return duration > 0;
+}
+
+// Headers may say 0 while the sample tables are whole: the last packet's start
+// and the step between the last two tell where the sound ends.
+qint64 FfmpegDecoder::indexedDuration() const
+{
+    const int count = entryCount();
+    if (count < 2)
+        return -1;
+    const qint64 last = avformat_index_get_entry(m_stream, count - 1)->timestamp;
+    const qint64 step = last - avformat_index_get_entry(m_stream, count - 2)->timestamp;
+    return toInputSamples(last + step);
 }
 
 void FfmpegDecoder::setAvailable(qint64 available, qint64 size, bool final)
@@ -135,8 +160,8 @@ Frames FfmpegDecoder::decodedLength() const
 {
     if (!m_progressive || m_bytes->isComplete())
         return m_end;
-    const qint64 available = m_bytes->available();
-    if (available == m_lengthForBytes)
+    const qint64 arrived = m_bytes->arrivedCount();
+    if (arrived == m_lengthForBytes && entryCount() == m_lengthForEntries)
         return m_length;
     // The packets lie in file order: find the first one that has not fully arrived.
     int low = 0;
@@ -144,18 +169,21 @@ Frames FfmpegDecoder::decodedLength() const
     while (low < high) {
         const int middle = low + (high - low) / 2;
         const AVIndexEntry* entry = avformat_index_get_entry(m_stream, middle);
-        if (entry->pos + entry->size <= available)
+        if (m_bytes->arrived(entry->pos, entry->pos + entry->size))
             low = middle + 1;
         else
             high = middle;
     }
-    if (low >= entryCount()) {
+    if (low >= entryCount() && m_fragmented) {
+        m_length = Frames(m_resampler->outputPosition(std::max<qint64>(0, indexedDuration())));
+    } else if (low >= entryCount()) {
         m_length = m_end;
     } else {
         const qint64 endInput = toInputSamples(avformat_index_get_entry(m_stream, low)->timestamp);
         m_length = std::clamp(Frames(m_resampler->outputPosition(std::max<qint64>(0, endInput))), Frames(), m_end);
     }
-    m_lengthForBytes = available;
+    m_lengthForBytes = arrived;
+    m_lengthForEntries = entryCount();
     return m_length;
 }
 
@@ -249,10 +277,16 @@ bool FfmpegDecoder::decodeMore()
 
 bool FfmpegDecoder::nextPacketArrived() const
 {
-    if (!m_progressive || m_bytes->isComplete() || m_nextEntry >= entryCount())
+    if (!m_progressive || m_bytes->isComplete())
         return true;
+    if (m_nextEntry >= entryCount()) {
+        if (!m_fragmented)
+            return true;
+        const AVIndexEntry* last = avformat_index_get_entry(m_stream, entryCount() - 1);
+        return fragmentArrived(*m_bytes, m_fragmentWalk, last->pos + last->size);
+    }
     const AVIndexEntry* entry = avformat_index_get_entry(m_stream, m_nextEntry);
-    return entry->pos + entry->size <= m_bytes->available();
+    return m_bytes->arrived(entry->pos, entry->pos + entry->size);
 }
 
 void FfmpegDecoder::noteEntryRead(const AVPacket& packet)

@@ -47,6 +47,9 @@ public:
     // Every packet the container's index names lies within the first `size`
     // bytes; a file without an index passes. A file cut short fails it.
     [[nodiscard]] bool indexFits(qint64 size) const;
+    // A fragmented file read while it arrives: its index grows fragment by
+    // fragment, so its length is known only to a decoder of the whole file.
+    [[nodiscard]] bool readsFragments() const { return m_fragmented; }
 
 private:
     FfmpegDecoder() = default;
@@ -59,6 +62,7 @@ private:
     [[nodiscard]] bool adoptFormatOf(const AVFrame& frame);
     [[nodiscard]] bool packetsAreSane() const;
     [[nodiscard]] bool setEnd();
+    [[nodiscard]] qint64 indexedDuration() const;
     void startDraining();
     void drainResampler();
     void keep(float* tail, qint64 converted);
@@ -78,6 +82,8 @@ private:
 
     // Set while the file arrives and its index tells which packets are complete.
     bool m_progressive = false;
+    bool m_fragmented = false;
+    mutable qint64 m_fragmentWalk = 0; // a box boundary the fragments' walk goes on from
     bool m_final = false;
     int m_nextEntry = 0;
 
@@ -93,5 +99,6 @@ private:
     Work m_work;
 
     mutable qint64 m_lengthForBytes = -1;
+    mutable int m_lengthForEntries = -1;
     mutable Frames m_length;
 };

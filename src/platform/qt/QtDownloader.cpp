@@ -39,13 +39,23 @@ DownloadFailureKind failureKindOf(QNetworkReply::NetworkError error, bool endedS
     return reply.rawHeader(QByteArrayLiteral("Content-Length")).trimmed().toLongLong(&number) >= 0 && number;
 }
 
-// No range is ever asked for, so anything but 200 is not the whole file; and
-// the file must be the body byte for byte, not a compressed form of it.
-[[nodiscard]] bool carriesTheWholeFile(const QNetworkReply& reply)
+// A 206 whose Content-Range starts where asked: "bytes FIRST-LAST/SIZE".
+[[nodiscard]] bool startsAt(const QNetworkReply& reply, qint64 fromByte)
+{
+    const QByteArray range = reply.rawHeader(QByteArrayLiteral("Content-Range")).trimmed();
+    const QByteArray prefix = QByteArrayLiteral("bytes ") + QByteArray::number(fromByte) + '-';
+    return range.startsWith(prefix);
+}
+
+// Without a range asked for anything but 200 is not the whole file; with one
+// only its 206 is what was asked for. The file must be the body byte for
+// byte, not a compressed form of it.
+[[nodiscard]] bool carriesWhatWasAsked(const QNetworkReply& reply, qint64 fromByte)
 {
     const QByteArray encoding = reply.rawHeader(QByteArrayLiteral("Content-Encoding")).trimmed().toLower();
-    return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200
-        && (encoding.isEmpty() || encoding == "identity") && hasUsableLength(reply);
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool expected = fromByte > 0 ? status == 206 && startsAt(reply, fromByte) : status == 200;
+    return expected && (encoding.isEmpty() || encoding == "identity") && hasUsableLength(reply);
 }
 
 } // namespace
@@ -90,6 +100,8 @@ Downloader::DownloadId QtDownloader::start(const QUrl& url, const QString& final
     request.setTransferTimeout(m_settings.stallTimeoutMs);
     // The file must be the body byte for byte, and its length must match Content-Length.
     request.setRawHeader(QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity"));
+    if (limits.fromByte > 0)
+        request.setRawHeader(QByteArrayLiteral("Range"), QByteArrayLiteral("bytes=") + QByteArray::number(limits.fromByte) + '-');
     // The read buffer bounds memory on HTTP/1.1; stay there rather than rely on HTTP/2 flow control.
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     QNetworkReply* reply = m_network->get(request);
@@ -132,7 +144,7 @@ void QtDownloader::onMetaData(DownloadId id)
 bool QtDownloader::admit(DownloadId id)
 {
     Transfer& transfer = *m_transfers.at(id);
-    if (!carriesTheWholeFile(*transfer.reply)) {
+    if (!carriesWhatWasAsked(*transfer.reply, transfer.limits.fromByte)) {
         fail(id, {DownloadFailureKind::Refused});
         return false;
     }
