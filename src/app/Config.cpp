@@ -102,6 +102,11 @@ void Config::readEnvironment()
     }
 }
 
+bool Config::pointsAtDemoPublisher() const
+{
+    return feedServerBase == Config{}.feedServerBase;
+}
+
 QUrl Config::feedUrl(const QString& path) const
 {
     return join(feedServerBase, path);

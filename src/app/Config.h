@@ -43,6 +43,8 @@ struct Config
 
     [[nodiscard]] QUrl feedUrl(const QString& path) const;
     [[nodiscard]] QUrl memberUrl(const QString& path) const;
+    // Still the built-in address of the demo publisher on this machine: no publisher was set.
+    [[nodiscard]] bool pointsAtDemoPublisher() const;
     // Why the member services' settings cannot carry credentials, if they cannot.
     [[nodiscard]] std::optional<QString> memberServicesProblem() const;
 };
