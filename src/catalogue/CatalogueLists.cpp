@@ -17,7 +17,7 @@ CatalogueLists::CatalogueLists(HttpClient& http, const Screen& screen, const Con
     , m_controls(controls)
     , m_shell(shell)
     , m_host(host)
-    , m_demoPublisher(config.pointsAtDemoPublisher())
+    , m_demoPublisher(config.feedServerIsDemo())
     , m_held{{
           {ScreenMode::daily, shell.but4(), controls.dailyList(), controls.dailyNotice(),
            QStringLiteral("The daily list could not be loaded"), config.feedUrl(config.weekdayFeed)},

@@ -1,5 +1,6 @@
 #include "episodes/FeedFailureText.h"
 
+#include "app/Config.h"
 #include "platform/HttpClient.h"
 
 QString feedFailureText(HttpFailureKind kind, bool demoPublisher)
@@ -7,10 +8,7 @@ QString feedFailureText(HttpFailureKind kind, bool demoPublisher)
     switch (kind) {
     case HttpFailureKind::Network:
         if (demoPublisher)
-            return QStringLiteral("No publisher is set up, and the demo publisher is not running on this machine. "
-                                  "To listen to your publisher, write its addresses as feedServerBase=… and "
-                                  "memberServerBase=… in ~/.config/corvane-radio/corvane-radio.ini, or start the app "
-                                  "with --feed-server and --member-server.");
+            return Config::noPublisherText();
         return QStringLiteral("The feed server could not be reached.");
     case HttpFailureKind::HttpStatus:
         return QStringLiteral("The feed server answered with an error.");

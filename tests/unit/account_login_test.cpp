@@ -130,6 +130,17 @@ TEST_F(AccountLoginTest, AMemberWithoutTheRadioSubscriptionIsInButMayNotLeaveThe
     EXPECT_TRUE(loginDialogShown());
 }
 
+TEST_F(AccountLoginTest, TheDemoAddressUnreachableAtLoginSaysNoPublisherIsSet)
+{
+    enter(kName, kPassword);
+    ASSERT_TRUE(fakes.http.fail(requestsTo(kLoginUser).last().id, HttpFailure{HttpFailureKind::Network}));
+    EXPECT_FALSE(throbbing());
+    EXPECT_EQ(dialogTitle(), QStringLiteral("No Answer!"));
+    EXPECT_TRUE(dialog()->message.startsWith(QStringLiteral("No publisher is set up, and the demo publisher is not running")))
+        << qPrintable(dialog()->message);
+    EXPECT_TRUE(dialog()->message.contains(QStringLiteral("--member-server")));
+}
+
 TEST_F(AccountLoginTest, ALoginRequestWithoutAnAnswerStopsTheIndicatorsAndSaysSo)
 {
     enter(kName, kPassword);

@@ -81,14 +81,14 @@ TEST_F(LaunchOptionsTest, TheUsersOwnSettingsFileIsReadWhenNoOtherIsNamed)
     auto parsed = parseLaunchOptions(args({}));
     ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed)) << qPrintable(std::get<LaunchError>(parsed).message);
     EXPECT_EQ(std::get<LaunchOptions>(parsed).config.feedServerBase, QStringLiteral("https://feeds.example"));
-    EXPECT_FALSE(std::get<LaunchOptions>(parsed).config.pointsAtDemoPublisher());
+    EXPECT_FALSE(std::get<LaunchOptions>(parsed).config.feedServerIsDemo());
 
     // A file named on the command line is read instead, not on top.
     const QString named = writeConfig("memberServerBase=https://other.example\n");
     parsed = parseLaunchOptions(args({"--config", named.toUtf8().constData()}));
     ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed));
     EXPECT_EQ(std::get<LaunchOptions>(parsed).config.memberServerBase, QStringLiteral("https://other.example"));
-    EXPECT_TRUE(std::get<LaunchOptions>(parsed).config.pointsAtDemoPublisher());
+    EXPECT_TRUE(std::get<LaunchOptions>(parsed).config.feedServerIsDemo());
 }
 
 TEST_F(LaunchOptionsTest, MistakesAreRefusedWithAMessage)
