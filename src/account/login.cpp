@@ -196,9 +196,12 @@ void MemberAccount::onLoginFault(const HttpFailure& failure)
                            kTryAgain, [this] { runInputModal(); });
         return;
     }
+    // Unreachable at the built-in address: no publisher was set, and trying again will not help.
+    const bool noPublisher = failure.kind == HttpFailureKind::Network && m_config.memberServerIsDemo();
     m_host.showFailure(QStringLiteral("No Answer!"),
-                       QStringLiteral("The member server could not be reached. Please try again."), kTryAgain,
-                       [this] { runInputModal(); });
+                       noPublisher ? Config::noPublisherText()
+                                   : QStringLiteral("The member server could not be reached. Please try again."),
+                       kTryAgain, [this] { runInputModal(); });
 }
 
 void MemberAccount::tellInsecure(std::function<void()> onDismissed)

@@ -102,6 +102,24 @@ void Config::readEnvironment()
     }
 }
 
+bool Config::feedServerIsDemo() const
+{
+    return feedServerBase == Config{}.feedServerBase;
+}
+
+bool Config::memberServerIsDemo() const
+{
+    return memberServerBase == Config{}.memberServerBase;
+}
+
+QString Config::noPublisherText()
+{
+    return QStringLiteral("No publisher is set up, and the demo publisher is not running on this machine. "
+                          "To listen to your publisher, write its addresses as feedServerBase=… and "
+                          "memberServerBase=… in ~/.config/corvane-radio/corvane-radio.ini, or start the app "
+                          "with --feed-server and --member-server.");
+}
+
 QUrl Config::feedUrl(const QString& path) const
 {
     return join(feedServerBase, path);

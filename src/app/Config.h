@@ -43,6 +43,11 @@ struct Config
 
     [[nodiscard]] QUrl feedUrl(const QString& path) const;
     [[nodiscard]] QUrl memberUrl(const QString& path) const;
+    // Still the built-in addresses of the demo publisher on this machine: no publisher was set.
+    [[nodiscard]] bool feedServerIsDemo() const;
+    [[nodiscard]] bool memberServerIsDemo() const;
+    // What the user is told when the demo address does not answer: how to set a publisher.
+    [[nodiscard]] static QString noPublisherText();
     // Why the member services' settings cannot carry credentials, if they cannot.
     [[nodiscard]] std::optional<QString> memberServicesProblem() const;
 };

@@ -1,6 +1,7 @@
 #include "app/LaunchOptions.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 
 #include <variant>
@@ -38,6 +39,14 @@ QString helpText(const QCommandLineParser& parser, const QString& program)
 
 } // namespace
 
+QString userConfigFile()
+{
+    QString base = env("XDG_CONFIG_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return base + QStringLiteral("/corvane-radio/corvane-radio.ini");
+}
+
 std::variant<LaunchOptions, LaunchError, LaunchInfo> parseLaunchOptions(const QStringList& arguments)
 {
     QCommandLineParser parser;
@@ -45,7 +54,7 @@ std::variant<LaunchOptions, LaunchError, LaunchInfo> parseLaunchOptions(const QS
                                                     "Without options it plays from the demo publisher on this machine."));
     const QCommandLineOption helpOpt = parser.addHelpOption();
     const QCommandLineOption versionOpt = parser.addVersionOption();
-    const QCommandLineOption configOpt(QStringLiteral("config"), QStringLiteral("Read the settings of the build from FILE."), QStringLiteral("FILE"));
+    const QCommandLineOption configOpt(QStringLiteral("config"), QStringLiteral("Read the settings of the build from FILE (by default ~/.config/corvane-radio/corvane-radio.ini, when it exists)."), QStringLiteral("FILE"));
     const QCommandLineOption feedOpt(QStringLiteral("feed-server"), QStringLiteral("The feed server's base address."), QStringLiteral("URL"));
     const QCommandLineOption memberOpt(QStringLiteral("member-server"), QStringLiteral("The member server's base address."), QStringLiteral("URL"));
     const QCommandLineOption setOpt(QStringLiteral("set"), QStringLiteral("Set any setting of the build."), QStringLiteral("KEY=VALUE"));
@@ -65,7 +74,10 @@ std::variant<LaunchOptions, LaunchError, LaunchInfo> parseLaunchOptions(const QS
 
     LaunchOptions out;
     // The file first, then the environment, then the options.
-    const QString configFile = parser.isSet(configOpt) ? parser.value(configOpt) : env("CORVANE_CONFIG");
+    QString configFile = parser.isSet(configOpt) ? parser.value(configOpt) : env("CORVANE_CONFIG");
+    // A start from the desktop's menu has no options: the user's own file, when there is one.
+    if (configFile.isEmpty() && QFileInfo::exists(userConfigFile()))
+        configFile = userConfigFile();
     if (!configFile.isEmpty()) {
         if (!QFileInfo(configFile).isReadable())
             return LaunchError{QStringLiteral("Cannot read the configuration file ") + configFile};

@@ -30,5 +30,9 @@ struct LaunchInfo
     QString text;
 };
 
+// The settings file read when no other is named: corvane-radio/corvane-radio.ini
+// in $XDG_CONFIG_HOME, or in ~/.config.
+[[nodiscard]] QString userConfigFile();
+
 // arguments includes the program name, as QCoreApplication::arguments() gives it.
 [[nodiscard]] std::variant<LaunchOptions, LaunchError, LaunchInfo> parseLaunchOptions(const QStringList& arguments);

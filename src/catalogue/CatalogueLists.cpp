@@ -17,6 +17,7 @@ CatalogueLists::CatalogueLists(HttpClient& http, const Screen& screen, const Con
     , m_controls(controls)
     , m_shell(shell)
     , m_host(host)
+    , m_demoPublisher(config.feedServerIsDemo())
     , m_held{{
           {ScreenMode::daily, shell.but4(), controls.dailyList(), controls.dailyNotice(),
            QStringLiteral("The daily list could not be loaded"), config.feedUrl(config.weekdayFeed)},
@@ -112,7 +113,7 @@ void CatalogueLists::listFailed(Held& list, HttpFailureKind kind)
     // The list stays empty, so its tab and the retry ask again. Its screen
     // shows with the reason, so that the tab marked and the mode name the
     // list on the screen, whose rows the row buttons look up.
-    list.notice->tell(list.failedHeading, feedFailureText(kind));
+    list.notice->tell(list.failedHeading, feedFailureText(kind, m_demoPublisher));
     // Offline the downloaded list keeps the screen; the notice waits on the list.
     if (m_host.isConnected()) {
         showRows(list);

@@ -93,6 +93,7 @@ private:
     CatalogueControls& m_controls;
     ShellControls& m_shell;
     CatalogueListsHost& m_host;
+    const bool m_demoPublisher;
     std::array<Held, 3> m_held;
     ScreenTable m_screens;
     int m_hold = 0;

@@ -1,11 +1,14 @@
 #include "episodes/FeedFailureText.h"
 
+#include "app/Config.h"
 #include "platform/HttpClient.h"
 
-QString feedFailureText(HttpFailureKind kind)
+QString feedFailureText(HttpFailureKind kind, bool demoPublisher)
 {
     switch (kind) {
     case HttpFailureKind::Network:
+        if (demoPublisher)
+            return Config::noPublisherText();
         return QStringLiteral("The feed server could not be reached.");
     case HttpFailureKind::HttpStatus:
         return QStringLiteral("The feed server answered with an error.");

@@ -32,7 +32,8 @@ void TodayProgramme::showTodayFailure(HttpFailureKind kind)
 {
     // A screen that shows today's programme keeps it; an empty one says what failed.
     if (!m_lookup.state().todayPodcast)
-        m_today.todayNotice()->tell(QStringLiteral("Today's programme could not be loaded"), feedFailureText(kind));
+        m_today.todayNotice()->tell(QStringLiteral("Today's programme could not be loaded"),
+                                    feedFailureText(kind, m_config.feedServerIsDemo()));
 }
 
 void TodayProgramme::retryToday()

@@ -157,8 +157,9 @@ TEST_F(DesktopTest, TodaysFeedFailingSaysSoAndRetries)
     endSplash();
     QQuickItem* notice = shown(QStringLiteral("Today's programme could not be loaded"), QAccessible::AlertMessage);
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Description),
-              QStringLiteral("The feed server could not be reached."));
+    // The fixture keeps the built-in demo address: to the user, no publisher is set.
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Description)
+                    .startsWith(QStringLiteral("No publisher is set up, and the demo publisher is not running on this machine.")));
     ASSERT_TRUE(ScreenReader::press(shown(QStringLiteral("Retry loading today's programme"), QAccessible::Button)));
     EXPECT_TRUE(radio.shell()->throbber()->visible());
     answerToday();

@@ -132,6 +132,17 @@ TEST_F(AccountLoginTest, AMemberWithoutTheRadioSubscriptionIsInButMayNotLeaveThe
     EXPECT_TRUE(loginDialogShown());
 }
 
+TEST_F(AccountLoginTest, TheDemoAddressUnreachableAtLoginSaysNoPublisherIsSet)
+{
+    enter(kName, kPassword);
+    ASSERT_TRUE(fakes.http.fail(requestsTo(kLoginUser).last().id, HttpFailure{HttpFailureKind::Network}));
+    EXPECT_FALSE(throbbing());
+    EXPECT_EQ(dialogTitle(), QStringLiteral("No Answer!"));
+    EXPECT_TRUE(dialog()->message.startsWith(QStringLiteral("No publisher is set up, and the demo publisher is not running")))
+        << qPrintable(dialog()->message);
+    EXPECT_TRUE(dialog()->message.contains(QStringLiteral("--member-server")));
+}
+
 TEST_F(AccountLoginTest, AFailedLoginRequestStopsTheIndicatorsAndSaysWhatHappened)
 {
     const QString unreached = QStringLiteral("The member server could not be reached. Please try again.");
@@ -144,7 +155,7 @@ TEST_F(AccountLoginTest, AFailedLoginRequestStopsTheIndicatorsAndSaysWhatHappene
         QString message;
     } cases[] = {
         {{HttpFailureKind::Timeout}, QStringLiteral("No Answer!"), unreached},
-        {{HttpFailureKind::Network}, QStringLiteral("No Answer!"), unreached},
+        {{HttpFailureKind::Network}, QStringLiteral("No Answer!"), Config::noPublisherText()},
         {{HttpFailureKind::BadDocument}, QStringLiteral("Unreadable Answer!"), unreadable},
         {{HttpFailureKind::TooLarge}, QStringLiteral("Unreadable Answer!"), unreadable},
         {{HttpFailureKind::HttpStatus, 500}, QStringLiteral("Unreadable Answer!"), unreadable},

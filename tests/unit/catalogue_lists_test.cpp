@@ -83,7 +83,14 @@ protected:
     CatalogueControls controls;
     ShellControls shell;
     FakeListsHost host;
-    CatalogueLists lists{http, screen, Config{}, controls, shell, host};
+    // A publisher of its own: the demo address unreachable reads otherwise (the today tests).
+    CatalogueLists lists{http, screen, configured(), controls, shell, host};
+    static Config configured()
+    {
+        Config config;
+        config.feedServerBase = QStringLiteral("https://feeds.example");
+        return config;
+    }
 
     [[nodiscard]] QList<FakeHttpClient::Request> requestsTo(const QString& path) const { return http.requestsTo(path); }
     void answer(const QString& path, const QByteArray& xml)

@@ -1,5 +1,6 @@
 #include "app/LaunchOptions.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -18,9 +19,11 @@ QStringList args(std::initializer_list<const char*> list)
 class LaunchOptionsTest : public ::testing::Test
 {
 protected:
+    // No test reads the settings file of whoever runs it.
+    void SetUp() override { qputenv("XDG_CONFIG_HOME", dir.path().toUtf8()); }
     void TearDown() override
     {
-        for (const char* name : {"CORVANE_FEED_SERVER_BASE", "CORVANE_ARCHIVE_FEED", "CORVANE_QUIT_AFTER", "CORVANE_CONFIG"})
+        for (const char* name : {"CORVANE_FEED_SERVER_BASE", "CORVANE_ARCHIVE_FEED", "CORVANE_QUIT_AFTER", "CORVANE_CONFIG", "XDG_CONFIG_HOME"})
             qunsetenv(name);
     }
     QString writeConfig(const QByteArray& text)
@@ -64,6 +67,28 @@ TEST_F(LaunchOptionsTest, FileThenEnvironmentThenOptions)
     EXPECT_EQ(options.quitAfterMs, 250);
     EXPECT_EQ(options.screenshotFile, QStringLiteral("/tmp/x.png"));
     EXPECT_EQ(options.screenshotAfterMs, 10);
+}
+
+TEST_F(LaunchOptionsTest, TheUsersOwnSettingsFileIsReadWhenNoOtherIsNamed)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("corvane-radio")));
+    QFile own(dir.filePath(QStringLiteral("corvane-radio/corvane-radio.ini")));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("feedServerBase=https://feeds.example\nmemberServerBase=https://members.example\n");
+    own.close();
+    EXPECT_EQ(userConfigFile(), own.fileName());
+
+    auto parsed = parseLaunchOptions(args({}));
+    ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed)) << qPrintable(std::get<LaunchError>(parsed).message);
+    EXPECT_EQ(std::get<LaunchOptions>(parsed).config.feedServerBase, QStringLiteral("https://feeds.example"));
+    EXPECT_FALSE(std::get<LaunchOptions>(parsed).config.feedServerIsDemo());
+
+    // A file named on the command line is read instead, not on top.
+    const QString named = writeConfig("memberServerBase=https://other.example\n");
+    parsed = parseLaunchOptions(args({"--config", named.toUtf8().constData()}));
+    ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed));
+    EXPECT_EQ(std::get<LaunchOptions>(parsed).config.memberServerBase, QStringLiteral("https://other.example"));
+    EXPECT_TRUE(std::get<LaunchOptions>(parsed).config.feedServerIsDemo());
 }
 
 TEST_F(LaunchOptionsTest, MistakesAreRefusedWithAMessage)

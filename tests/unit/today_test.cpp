@@ -148,6 +148,7 @@ TEST_F(TodayTest, AFeedWithoutItemOnlyClearsTheBusyState)
 
 TEST_F(TodayTest, AFailedOrForeignAnswerReleasesTheTabsAndSaysWhatFailed)
 {
+    config.feedServerBase = QStringLiteral("https://feeds.example");
     struct Case
     {
         std::function<void()> outcome;
@@ -175,6 +176,21 @@ TEST_F(TodayTest, AFailedOrForeignAnswerReleasesTheTabsAndSaysWhatFailed)
         EXPECT_EQ(today.todayNotice()->text(), QLatin1String(c.said));
         EXPECT_TRUE(host.firstFeed) << "no feed was handled";
     }
+}
+
+TEST_F(TodayTest, TheDemoAddressUnreachableSaysNoPublisherIsSetAndHowToSetOne)
+{
+    programme.requestToday();
+    http.fail(http.last().id, HttpFailure{HttpFailureKind::Network, 0});
+    const QString said = today.todayNotice()->text();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("No publisher is set up, and the demo publisher is not running"))) << qPrintable(said);
+    for (const char* how : {"~/.config/corvane-radio/corvane-radio.ini", "feedServerBase=", "--feed-server"})
+        EXPECT_TRUE(said.contains(QLatin1String(how))) << how;
+
+    // A demo address that answers wrongly is a publisher's fault, not a missing one.
+    programme.requestToday();
+    http.fail(http.last().id, HttpFailure{HttpFailureKind::HttpStatus, 503});
+    EXPECT_EQ(today.todayNotice()->text(), QStringLiteral("The feed server answered with an error."));
 }
 
 TEST_F(TodayTest, AFailureKeepsTheProgrammeShownAndRetryWaitsForTheTabs)
