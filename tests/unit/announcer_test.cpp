@@ -42,7 +42,7 @@ public:
         if (ok)
             ASSERT_TRUE(fakes.http.answer(requests.last().id, feedXml(u"Daybreak Dispatch"_s, {FeedItemSpec{}})));
         else
-            ASSERT_TRUE(fakes.http.fail(requests.last().id, {HttpFailureKind::Network}));
+            ASSERT_TRUE(fakes.http.fail(requests.last().id, {HttpFailureKind::HttpStatus, 503}));
     }
     // A row's DOWNLOAD whose lookup cannot reach the server.
     void downloadRowUnreached()
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                 u"Download failed: Morning 'news' today"_s},
         Outcome{"RowDownloadUnreached", [](AnnouncerTest& t) { t.downloadRowUnreached(); }, u"Download failed"_s},
         Outcome{"ListNotLoaded", [](AnnouncerTest& t) { t.pressDaily(); t.answerDaily(false); },
-                u"The daily list could not be loaded. The feed server could not be reached."_s},
+                u"The daily list could not be loaded. The feed server answered with an error."_s},
         Outcome{"TabChanged", [](AnnouncerTest& t) { t.pressDaily(); t.answerDaily(true); }, u"Daily tab"_s},
         Outcome{"Playing", [](AnnouncerTest& t) { t.play(); }, u"Playing"_s},
         Outcome{"Paused", [](AnnouncerTest& t) {
