@@ -67,7 +67,7 @@ Item {
                             text: screen.today.playlabel3.shownText
                             font.pixelSize: Theme.size(screen.fonts.TodayTitleFont, 22)
                             font.bold: true
-                            maximumLineCount: 2
+                            maximumLineCount: 4
                             elide: Text.ElideRight
                             Accessible.description: text
                         }

@@ -58,7 +58,7 @@ TEST_F(MainWindowTest, FeedMarkupReadsAsCleanText)
         << qPrintable(radio.today()->todayDescription()->text());
 }
 
-TEST_F(MainWindowTest, ALongTodayTitleTakesTwoLinesAndIsReadWhole)
+TEST_F(MainWindowTest, ALongTodayTitleTakesFourLinesAndIsReadWhole)
 {
     FeedItemSpec item;
     QStringList words;
@@ -72,7 +72,7 @@ TEST_F(MainWindowTest, ALongTodayTitleTakesTwoLinesAndIsReadWhole)
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(title);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->text(QAccessible::Description), item.title);
-    EXPECT_EQ(title->property("lineCount").toInt(), 2);
+    EXPECT_EQ(title->property("lineCount").toInt(), 4);
     EXPECT_TRUE(title->property("truncated").toBool());
     QQuickItem* play = ScreenReader::find(window, QStringLiteral("Play today's episode"), QAccessible::Button);
     ASSERT_NE(play, nullptr);
