@@ -16,16 +16,22 @@ enum class AudioLoadState {
 };
 
 // What a source reports while it loads. Every handler runs later on the event
-// thread, never inside the call that made the source. `onOpen` runs once,
-// when the sound can first be decoded; progress reports follow it (none come
-// before), the last one with every byte, and then `onComplete`. A source that
-// never opens reports `onFailure` once, when its load has ended without sound.
+// thread, never inside the call that made the source. Until the sound can be
+// decoded, bytes that arrive are told by `onArriving`; `onOpen` then runs
+// once, when the sound can first be decoded; progress reports follow it
+// (none come before), the last one with every byte, and then `onComplete`.
+// A source that never opens reports `onFailure` once, when its load has
+// ended without sound.
 struct AudioSourceHandlers
 {
     std::function<void()> onOpen;
     std::function<void(qint64 loaded, qint64 total)> onProgress;
     std::function<void()> onComplete;
     std::function<void()> onFailure;
+    // Before the open: `total` is 0 while no length was announced;
+    // `untilComplete` once the source knows it opens only when every byte
+    // has arrived (its index at the end, which the server sends no sooner).
+    std::function<void(qint64 loaded, qint64 total, bool untilComplete)> onArriving;
 };
 
 // One episode's sound, loaded from a stream or a file and decoded on demand

@@ -45,7 +45,10 @@ void PlaybackEngine::load(const QString& url)
         m_sound = m_services.sources.open(sourceAddress(url),
                                           {[this] { m_host.sourceOpened(); },
                                            [this](qint64 loaded, qint64 total) { m_host.sourceProgress(loaded, total); },
-                                           [this] { onComplete(); }, [this] { m_host.sourceFailed(); }});
+                                           [this] { onComplete(); }, [this] { m_host.sourceFailed(); },
+                                           [this](qint64 loaded, qint64 total, bool untilComplete) {
+                                               m_host.sourceArriving(loaded, total, untilComplete);
+                                           }});
         m_isBuffering = true;
     }
     if (!m_playTimer)

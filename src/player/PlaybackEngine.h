@@ -28,8 +28,10 @@ public:
     // Playback may start: nothing plays while the panel is hidden.
     [[nodiscard]] virtual bool mayPlay() const = 0;
 
-    // The load: the sound can be decoded, bytes arrived, every byte is there,
-    // the load ended without ever opening.
+    // The load: bytes arrived before the sound can be decoded (`untilComplete`:
+    // it can only once every byte is there), the sound can be decoded, bytes
+    // arrived, every byte is there, the load ended without ever opening.
+    virtual void sourceArriving(qint64 loaded, qint64 total, bool untilComplete) = 0;
     virtual void sourceOpened() = 0;
     virtual void sourceProgress(qint64 loaded, qint64 total) = 0;
     virtual void sourceComplete() = 0;

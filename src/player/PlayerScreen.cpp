@@ -87,6 +87,8 @@ void PlayerScreen::openEpisode(const PodcastRecord& record, const std::optional<
     p.downloadarea()->setVisible(!downloadedFile);
     m_player.setIsLocal(downloadedFile.has_value());
     m_player.load(downloadedFile.value_or(record.mylink()), duration);
+    // The panel answers the tap at once, with the load's status and its bar; "loadready" comes when the sound opens.
+    m_playerview.show();
 }
 
 void PlayerScreen::loadListeners()
@@ -102,10 +104,12 @@ void PlayerScreen::onLoadReady()
 
 void PlayerScreen::onLoadError()
 {
-    // A stream that never opens leaves the screens as they are; a download
-    // that will not play (a portal's page, a cut file) is damaged.
+    // A stream that never opens keeps the panel, which says so; a download
+    // that will not play (a portal's page, a cut file) is damaged: the panel goes.
     if (!m_player.isLocal())
         return;
+    hidePlayerOverlaysAndControls();
+    stopAndHidePlayer();
     const PodcastRecord& record = m_host.chosenPodcast();
     const QString guid = record.myguid();
     m_host.endDamagedPlay();

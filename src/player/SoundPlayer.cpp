@@ -80,6 +80,17 @@ void SoundPlayer::onPanelVisibleChanged()
         m_engine.unload();
 }
 
+// The panel shows from the start of the load: the bar follows the bytes before the sound opens.
+void SoundPlayer::sourceArriving(qint64 loaded, qint64 total, bool untilComplete)
+{
+    if (!m_engine.isBuffering())
+        return; // the load was given up
+    if (untilComplete)
+        m_controls->stat()->setText(QStringLiteral("Loading podcast. It plays once it has fully arrived."));
+    if (total > 0)
+        fillBar(double(loaded) * 100.0 / double(total));
+}
+
 void SoundPlayer::sourceOpened()
 {
     if (m_procedure != Procedure::SpeedLocal)
@@ -89,6 +100,9 @@ void SoundPlayer::sourceOpened()
 
 void SoundPlayer::sourceFailed()
 {
+    // The panel showed the load: it does not go on waiting for a sound that will not come.
+    m_controls->bar()->hide();
+    m_controls->stat()->setText(QStringLiteral("The episode could not be loaded."));
     dispatchEvent(Events::loaderror);
 }
 

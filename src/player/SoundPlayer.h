@@ -127,6 +127,7 @@ private:
     // What the engine asks and reports.
     [[nodiscard]] bool speedEnabled() const override;
     [[nodiscard]] bool mayPlay() const override;
+    void sourceArriving(qint64 loaded, qint64 total, bool untilComplete) override;
     void sourceOpened() override;
     void sourceProgress(qint64 loaded, qint64 total) override;
     void sourceComplete() override;

@@ -17,6 +17,8 @@ namespace {
 constexpr int kDeadlineMs = 20'000;
 constexpr double kSeconds = 20.0;
 const Frames kFrames(qint64(kSeconds * kAudioFrameRate));
+// Every layout's first report, the open or the bytes before it, comes by this share of the file, so the player shows the load.
+constexpr double kReportedBy = 0.25;
 // One AAC packet: where only the sample tables tell the length, the last one counts whole.
 const Frames kPacket(1024);
 
@@ -75,6 +77,8 @@ struct Layout
     // The share of the file that has arrived when the sound opens: at least, at most.
     double openedAfter;
     double openedBy;
+    // Told before the open that it opens only with every byte.
+    bool untilComplete;
     bool ranged;       // one range request: for the index after the audio, or for the audio past a picture
     Frames tolerance;  // how far the length may be off
 };
@@ -133,10 +137,28 @@ TEST_P(AudioLayoutTest, OpensAsEarlyAsTheLayoutAllowsAndPlaysTheWholeSound)
     s_publisher->clearRequestLog();
 
     qint64 fetchedAtOpen = -1;
+    qint64 fetchedAtFirstReport = -1;
+    qint64 fetchedWhenToldWhole = -1;
+    const auto firstReport = [&] {
+        if (fetchedAtFirstReport < 0)
+            fetchedAtFirstReport = m_downloader.bytesWritten();
+    };
     std::unique_ptr<AudioSource> source;
     source = m_factory.open(QUrl(s_publisher->feedBase() + QStringLiteral("/fault/") + QString::fromLatin1(layout.faults)
                                  + QStringLiteral("/audio/") + name),
-                            {[&] { fetchedAtOpen = m_downloader.bytesWritten(); }, {}, {}, {}});
+                            {[&] {
+                                 firstReport();
+                                 fetchedAtOpen = m_downloader.bytesWritten();
+                             },
+                             {},
+                             {},
+                             {},
+                             [&](qint64, qint64, bool untilComplete) {
+                                 EXPECT_LT(fetchedAtOpen, 0) << "bytes before the open are told before it";
+                                 firstReport();
+                                 if (untilComplete && fetchedWhenToldWhole < 0)
+                                     fetchedWhenToldWhole = m_downloader.bytesWritten();
+                             }});
     // Played as it arrives: everything that can be read is read at once.
     std::vector<float> heardWhileArriving;
     std::vector<float> buffer(2 * 4096);
@@ -154,6 +176,12 @@ TEST_P(AudioLayoutTest, OpensAsEarlyAsTheLayoutAllowsAndPlaysTheWholeSound)
     ASSERT_GE(fetchedAtOpen, 0) << "never opened";
     EXPECT_GE(fetchedAtOpen, qint64(double(size) * layout.openedAfter));
     EXPECT_LE(fetchedAtOpen, qint64(double(size) * layout.openedBy));
+    EXPECT_LE(fetchedAtFirstReport, qint64(double(size) * kReportedBy));
+    EXPECT_EQ(fetchedWhenToldWhole >= 0, layout.untilComplete);
+    if (layout.untilComplete)
+        EXPECT_LE(fetchedWhenToldWhole, qint64(double(size) * kReportedBy));
+    RecordProperty("firstReportShare", std::to_string(double(fetchedAtFirstReport) / double(size)));
+    RecordProperty("openShare", std::to_string(double(fetchedAtOpen) / double(size)));
 
     EXPECT_NEAR(double(source->decodedLength().count()), double(kFrames.count()), double(layout.tolerance.count()));
 
@@ -177,19 +205,40 @@ TEST_P(AudioLayoutTest, OpensAsEarlyAsTheLayoutAllowsAndPlaysTheWholeSound)
     EXPECT_EQ(log.filter(QStringLiteral(" 206 ")).size(), layout.ranged ? 1 : 0) << log.join(u'\n').toStdString();
 }
 
+// The panel closed while the sound waits for the whole file: the source goes,
+// and with it its transfers and its cache files; it never opens.
+TEST_F(AudioLayoutTest, DroppedBeforeItOpensItFetchesNothingMore)
+{
+    const QString name = DemoPublisher::clip(TestClip{.seconds = kSeconds, .indexAtFront = false});
+    ASSERT_FALSE(name.isEmpty());
+    bool opened = false;
+    bool toldWhole = false;
+    auto source = m_factory.open(QUrl(s_publisher->feedBase() + QStringLiteral("/fault/rate:60000,noranges/audio/") + name),
+                                 {[&] { opened = true; }, {}, {}, {}, [&](qint64, qint64, bool untilComplete) { toldWhole |= untilComplete; }});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toldWhole; }, kDeadlineMs));
+    source.reset();
+    const qint64 written = m_downloader.bytesWritten();
+    QTest::qWait(500);
+    EXPECT_EQ(m_downloader.bytesWritten(), written);
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(QDir(m_cache.path()).isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Layouts, AudioLayoutTest,
-    ::testing::Values(Layout{"indexInFront", TestClip{.seconds = kSeconds}, "rate:60000", 0, 0.25, false, Frames()},
-                      Layout{"indexAtTheEnd", TestClip{.seconds = kSeconds, .indexAtFront = false}, "rate:60000", 0, 0.25, true, Frames()},
-                      Layout{"indexAtTheEndWithoutRanges", TestClip{.seconds = kSeconds, .indexAtFront = false}, "rate:200000,noranges",
-                             1, 1, false, Frames()},
-                      Layout{"bigPictureInTheIndex", TestClip{.seconds = kSeconds, .coverBytes = 4'000'000}, "rate:60000", 0, 0.25, true,
+    ::testing::Values(Layout{"indexInFront", TestClip{.seconds = kSeconds}, "rate:60000", 0, 0.25, false, false, Frames()},
+                      Layout{"indexAtTheEnd", TestClip{.seconds = kSeconds, .indexAtFront = false}, "rate:60000", 0, 0.25, false, true,
                              Frames()},
-                      Layout{"bigPictureWithoutRanges", TestClip{.seconds = kSeconds, .coverBytes = 4'000'000}, "noranges", 0.9, 1, false,
-                             Frames()},
-                      Layout{"fragmented", TestClip{.seconds = kSeconds, .fragmented = true}, "rate:60000", 0, 0.25, false, kPacket},
+                      Layout{"indexAtTheEndWithoutRanges", TestClip{.seconds = kSeconds, .indexAtFront = false}, "rate:60000,noranges",
+                             1, 1, true, false, Frames()},
+                      Layout{"bigPictureInTheIndex", TestClip{.seconds = kSeconds, .coverBytes = 4'000'000}, "rate:60000", 0, 0.25, false,
+                             true, Frames()},
+                      Layout{"bigPictureWithoutRanges", TestClip{.seconds = kSeconds, .coverBytes = 4'000'000}, "rate:4000000,noranges",
+                             0.9, 1, false, false, Frames()},
+                      Layout{"fragmented", TestClip{.seconds = kSeconds, .fragmented = true}, "rate:60000", 0, 0.25, false, false,
+                             kPacket},
                       Layout{"lengthZeroInTheHeaders", TestClip{.seconds = kSeconds, .zeroLength = true}, "rate:60000", 0, 0.25, false,
-                             kPacket}),
+                             false, kPacket}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -15,7 +15,7 @@
 namespace {
 
 // Today's episode from the demo publisher, end to end: the play button, the
-// lookup, the panel on "loadready", sound through the output, and the reset
+// lookup, the panel as the load starts, sound through the output, and the reset
 // at the end. The network is real; the sound runs on the virtual clock.
 TEST(PlayerAgainstTheDemoPublisher, TodaysEpisodePlaysToItsEndAndThePanelResets)
 {
@@ -50,7 +50,7 @@ TEST(PlayerAgainstTheDemoPublisher, TodaysEpisodePlaysToItsEndAndThePanelResets)
     ASSERT_TRUE(runUntil([&] { return radio.today()->playTodayButton()->visible(); }, 10000));
     radio.pressPlayToday();
     radio.playToday();
-    ASSERT_TRUE(runUntil([&] { return radio.shell()->playerview()->visible(); }, 10000)) << "the panel shows on loadready";
+    ASSERT_TRUE(runUntil([&] { return radio.shell()->playerview()->visible(); }, 10000)) << "the panel shows with the load";
     EXPECT_EQ(radio.playerPanel()->tit()->text(), QStringLiteral("Daybreak Dispatch"));
     ASSERT_TRUE(runUntil([&] { return radio.playerPanel()->barMenu()->visible(); }, 15000)) << "loadcomplete";
     EXPECT_TRUE(radio.player()->playing());

@@ -261,6 +261,35 @@ TEST_F(PlayerPanelUiTest, TheChapterViewCoversThePanelAndEscapeClosesItAlone)
 
 namespace {
 
+using PlayerLoadingUiTest = MainWindowTest;
+
+// Before the sound opens the panel is in place with the load's line and its bar.
+TEST_F(PlayerLoadingUiTest, TheLoadingLineAndTheBarShowBeforeTheSoundOpens)
+{
+    answerToday();
+    endSplash();
+    radio.playToday();
+    ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml()));
+    FakeAudioSource& source = fakes.audioSources.last();
+    source.arrive(20, 100);
+    QQuickItem* panel = ScreenReader::find(window, QStringLiteral("Player"), QAccessible::Pane);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->y() == 0; }));
+    EXPECT_NE(ScreenReader::find(window, QStringLiteral("Loading podcast."), QAccessible::StatusBar), nullptr);
+    QQuickItem* loaded = ScreenReader::find(window, QStringLiteral("Loaded"), QAccessible::ProgressBar);
+    ASSERT_NE(loaded, nullptr);
+    QAccessibleValueInterface* bar = QAccessible::queryAccessibleInterface(loaded)->valueInterface();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->currentValue().toDouble(), 20);
+
+    source.arrive(55, 100, true);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return ScreenReader::find(window, QStringLiteral("Loading podcast. It plays once it has fully arrived."), QAccessible::StatusBar);
+    }));
+    EXPECT_EQ(bar->currentValue().toDouble(), 55);
+    EXPECT_FALSE(radio.player()->playing());
+}
+
 // The speed path on a device rated "high": the panel's speed button cycles the speeds.
 class SpeedButtonUiTest : public MainWindowTest
 {

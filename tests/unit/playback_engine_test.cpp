@@ -23,6 +23,10 @@ class FakeEngineHost final : public PlaybackEngineHost
 public:
     [[nodiscard]] bool speedEnabled() const override { return speedSetting; }
     [[nodiscard]] bool mayPlay() const override { return panelShown; }
+    void sourceArriving(qint64 loaded, qint64 total, bool untilComplete) override
+    {
+        reports << QStringLiteral("arriving %1/%2%3").arg(loaded).arg(total).arg(untilComplete ? QStringLiteral(" whole") : QString());
+    }
     void sourceOpened() override { reports << QStringLiteral("opened"); }
     void sourceProgress(qint64 loaded, qint64 total) override { reports << QStringLiteral("progress %1/%2").arg(loaded).arg(total); }
     void sourceComplete() override { reports << QStringLiteral("complete"); }
@@ -73,13 +77,15 @@ TEST_F(PlaybackEngineTest, ALoadReportsItsSourceInOrderAndANewLoadPausesAndCount
     EXPECT_EQ(m_engine.loadStatus()->state, AudioLoadState::Loading);
 
     FakeAudioSource& source = m_sources.last();
+    source.arrive(5, 100);
+    source.arrive(20, 100, true);
     source.setDecodedLength(seconds(90));
     source.open();
     source.progress(40, 100);
     source.progress(100, 100);
     source.complete();
-    EXPECT_EQ(m_host.take(), (QStringList{QStringLiteral("opened"), QStringLiteral("progress 40/100"), QStringLiteral("progress 100/100"),
-                                          QStringLiteral("complete")}));
+    EXPECT_EQ(m_host.take(), (QStringList{QStringLiteral("arriving 5/100"), QStringLiteral("arriving 20/100 whole"), QStringLiteral("opened"),
+                                          QStringLiteral("progress 40/100"), QStringLiteral("progress 100/100"), QStringLiteral("complete")}));
     EXPECT_FALSE(m_engine.isBuffering()) << "every byte is there";
     EXPECT_EQ(m_engine.loadStatus()->state, AudioLoadState::Complete);
     EXPECT_EQ(m_engine.loadStatus()->bytesLoaded, 100);

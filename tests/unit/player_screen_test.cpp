@@ -153,10 +153,11 @@ TEST(ConvertToHHMMSS, MinutesAndSecondsWithTheHoursFromAnHourOn)
         EXPECT_EQ(PlayerScreen::convertToHHMMSS(seconds), QLatin1String(text)) << seconds;
 }
 
-TEST_F(PlayerScreenTest, TheEpisodeFillsTheHiddenPanelAndTheSourceShowsIt)
+TEST_F(PlayerScreenTest, TheEpisodeFillsThePanelThatShowsAtOnceAndTheLoadEnablesIt)
 {
     screen.openEpisode(host.record, std::nullopt);
-    EXPECT_FALSE(screen.shown()) << "the panel waits for the source";
+    EXPECT_TRUE(screen.shown()) << "the panel answers the tap before the sound opens";
+    EXPECT_EQ(player().controls()->stat()->text(), QStringLiteral("Loading podcast."));
     EXPECT_EQ(panel.tit()->text(), QStringLiteral("Daybreak Dispatch"));
     EXPECT_EQ(panel.sub()->text(), QStringLiteral("December 23, 2026"));
     EXPECT_TRUE(panel.imageDisplay1()->source().endsWith(QStringLiteral("dbdPic.svg")));
@@ -173,6 +174,7 @@ TEST_F(PlayerScreenTest, TheEpisodeFillsTheHiddenPanelAndTheSourceShowsIt)
     source.setDecodedLength(Frames::fromMs(600'000));
     source.open();
     EXPECT_TRUE(screen.shown());
+    EXPECT_FALSE(panel.butt1()->enabled()) << "opened is not loaded";
     source.progress(100, 100);
     source.complete();
     EXPECT_TRUE(panel.butt1()->enabled());
@@ -180,6 +182,48 @@ TEST_F(PlayerScreenTest, TheEpisodeFillsTheHiddenPanelAndTheSourceShowsIt)
     EXPECT_TRUE(panel.slide()->visible());
     EXPECT_TRUE(panel.barMenu()->visible());
     EXPECT_EQ(panel.mdGrid2()->selectedIndex(), 0);
+}
+
+// Before the sound can be decoded, the bar follows the bytes and nothing plays.
+TEST_F(PlayerScreenTest, TheBarFollowsTheBytesBeforeTheSoundOpens)
+{
+    screen.openEpisode(host.record, std::nullopt);
+    FakeAudioSource& source = sources.last();
+    const Label& stat = *player().controls()->stat();
+    const BarControl& bar = *player().controls()->bar();
+    source.arrive(4'000, 0);
+    EXPECT_FALSE(bar.visible()) << "no share of an unknown whole";
+    source.arrive(25, 100);
+    EXPECT_TRUE(bar.visible());
+    EXPECT_DOUBLE_EQ(bar.fraction(), 0.25);
+    EXPECT_EQ(stat.text(), QStringLiteral("Loading podcast."));
+    source.arrive(60, 100, true);
+    EXPECT_DOUBLE_EQ(bar.fraction(), 0.6);
+    EXPECT_EQ(stat.text(), QStringLiteral("Loading podcast. It plays once it has fully arrived."));
+    EXPECT_FALSE(player().playing()) << "past the start threshold, but nothing can be decoded yet";
+    EXPECT_FALSE(panel.barMenu()->visible());
+
+    source.setDecodedLength(Frames::fromMs(600'000));
+    source.open();
+    source.progress(100, 100);
+    EXPECT_TRUE(player().playing()) << "the threshold counts once the sound opens";
+    source.complete();
+    EXPECT_EQ(stat.text(), QStringLiteral("The slider and buttons control playback."));
+}
+
+// Closing the panel before the sound opens ends the load: the source and its
+// transfer go, so nothing opens or plays later.
+TEST_F(PlayerScreenTest, ClosingThePanelWhileItLoadsEndsTheLoad)
+{
+    screen.openEpisode(host.record, std::nullopt);
+    sources.last().arrive(10, 100);
+    screen.goBackPlayer();
+    EXPECT_FALSE(screen.shown());
+    EXPECT_FALSE(player().engine().hasSound());
+    EXPECT_EQ(host.returns, QList<bool>{false});
+    clock.advance(10'000);
+    EXPECT_FALSE(player().playing());
+    EXPECT_FALSE(screen.shown());
 }
 
 TEST_F(PlayerScreenTest, ADownloadedCopyPlaysFromItsFileAndAnyOtherEpisodeIsStreamed)
@@ -397,18 +441,23 @@ TEST_F(PlayerScreenTest, AResumeAfterALeftSwipePlaysOnAtNormalSpeedFromWhereItSt
     EXPECT_NEAR(player().position(), stopped + 10'000, 50) << "at 1x";
 }
 
-TEST_F(PlayerScreenTest, ADamagedDownloadOffersItsDeletionAndAStreamThatFailsSaysNothing)
+TEST_F(PlayerScreenTest, ADamagedDownloadOffersItsDeletionAndAStreamThatFailsSaysSoInThePanel)
 {
     screen.openEpisode(host.record, std::nullopt);
+    sources.last().arrive(10, 100);
     sources.last().fail();
     EXPECT_EQ(host.damagedPlays, 0);
     EXPECT_EQ(device.dialogs().openCount(), 0) << "no word of a damaged download";
     EXPECT_TRUE(device.vibrations().empty());
+    EXPECT_TRUE(screen.shown());
+    EXPECT_EQ(player().controls()->stat()->text(), QStringLiteral("The episode could not be loaded."));
+    EXPECT_FALSE(player().controls()->bar()->visible());
 
     for (const char* answer : {"KEEP", "DELETE"}) {
         SCOPED_TRACE(answer);
         screen.openEpisode(host.record, QStringLiteral("/storage/DBD-20261223.mp4"));
         sources.last().fail();
+        EXPECT_FALSE(screen.shown()) << "the list shows again under the dialog";
         ASSERT_NE(device.dialogs().current(), nullptr);
         EXPECT_EQ(device.dialogs().current()->title, QStringLiteral("Download Damaged!"));
         EXPECT_EQ(device.vibrations().back(), 0.5);
@@ -483,13 +532,16 @@ namespace {
 
 using PlayerScreenWiringTest = PlayerFixture;
 
-TEST_F(PlayerScreenWiringTest, TheLookupOpensTheEpisodeAndTheSourceShowsThePanel)
+TEST_F(PlayerScreenWiringTest, TheLookupOpensThePanelAtOnceAndTheSourceFillsIt)
 {
     app->playToday();
     ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml()));
-    EXPECT_FALSE(panelShown()) << "the panel waits for the source";
+    EXPECT_TRUE(panelShown()) << "the panel answers the tap before the sound opens";
     EXPECT_EQ(app->playerPanel()->tit()->text(), QStringLiteral("Daybreak Dispatch"));
+    EXPECT_EQ(app->player()->controls()->stat()->text(), QStringLiteral("Loading podcast."));
     FakeAudioSource& source = fakes.audioSources.last();
+    source.arrive(30, 100);
+    EXPECT_DOUBLE_EQ(app->player()->controls()->bar()->fraction(), 0.3);
     source.setDecodedLength(Frames::fromMs(600'000));
     source.open();
     EXPECT_TRUE(panelShown());

@@ -26,6 +26,14 @@ void FakeAudioSource::open()
         m_handlers.onOpen();
 }
 
+void FakeAudioSource::arrive(qint64 loaded, qint64 total, bool untilComplete)
+{
+    m_loaded = loaded;
+    m_total = total;
+    if (m_handlers.onArriving)
+        m_handlers.onArriving(loaded, total, untilComplete);
+}
+
 void FakeAudioSource::progress(qint64 loaded, qint64 total)
 {
     m_loaded = loaded;
@@ -57,8 +65,9 @@ FakeAudioSource& FakeAudioSourceFactory::last() const
 
 void FakeAudioSource::fail()
 {
-    const bool opened = m_opened;
     m_state = AudioLoadState::Failed;
-    if (!opened && m_handlers.onFailure)
-        m_handlers.onFailure();
+    // The handler may destroy this source, as a closed panel does.
+    const auto onFailure = m_opened ? nullptr : m_handlers.onFailure;
+    if (onFailure)
+        onFailure();
 }

@@ -22,6 +22,8 @@ public:
     void close() override;
 
     // The load, as the test tells it. Each runs the handler on the test's stack.
+    // Bytes arrive before the sound can be decoded.
+    void arrive(qint64 loaded, qint64 total, bool untilComplete = false);
     void open();
     void progress(qint64 loaded, qint64 total);
     void complete();

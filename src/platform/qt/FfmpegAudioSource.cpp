@@ -106,7 +106,11 @@ void FfmpegAudioSource::onCacheProgress()
 {
     takeLoaded();
     if (!m_decoder) {
-        if (!tryOpen(false) || !notify(m_handlers.onOpen))
+        if (!tryOpen(false)) {
+            static_cast<void>(notifyArriving());
+            return;
+        }
+        if (!notify(m_handlers.onOpen))
             return;
     }
     m_decoder->setAvailable(m_headLoaded, m_total, false);
@@ -179,8 +183,10 @@ bool FfmpegAudioSource::tryOpen(bool final)
         return false;
     m_bytes->setAvailable(m_headLoaded, final && !m_restComes ? m_headLoaded : m_total);
     // While bytes arrive only an MP4 index that has arrived, and a known length, tell what can be decoded.
-    if (!final && (m_waitForAll || m_total < 0))
+    if (!final && (m_waitForAll || m_total < 0)) {
+        m_untilComplete = true;
         return false;
+    }
     if (!final && !m_bytes->hasTail()) {
         const Mp4Layout layout = scanMp4Index(*m_bytes);
         if (layout.index == Mp4Index::AtEnd && layout.afterAudio > 0 && layout.afterAudio < m_total
@@ -188,8 +194,11 @@ bool FfmpegAudioSource::tryOpen(bool final)
             fetchTail(layout.afterAudio);
         if (layout.tagsBox > 0 && layout.indexEnd - m_headLoaded > kPictureBytes && layout.indexEnd < m_total && m_tailFrom < 0)
             fetchRest(layout.indexEnd, layout.tagsBox);
-        if (layout.index != Mp4Index::InFront)
+        if (layout.index != Mp4Index::InFront) {
+            // Without the end asked for on its own, the index comes last, with the stream.
+            m_untilComplete = layout.index == Mp4Index::NotMp4 || (layout.index == Mp4Index::AtEnd && !m_tail);
             return false;
+        }
     }
     m_decoder = FfmpegDecoder::open(std::move(m_bytes));
     if (!m_decoder)
@@ -212,6 +221,10 @@ void FfmpegAudioSource::fetchTail(qint64 from)
                                   // The index then comes with the rest of the stream.
                                   qCDebug(lcAudio) << "the end of the file did not come on its own";
                                   m_tail.reset();
+                                  if (!m_decoder) {
+                                      m_untilComplete = true;
+                                      static_cast<void>(notifyArriving());
+                                  }
                               }});
 }
 
@@ -298,5 +311,14 @@ bool FfmpegAudioSource::notifyProgress()
     const auto call = m_handlers.onProgress;
     if (call)
         call(m_loaded, bytesTotal());
+    return !alive.expired();
+}
+
+bool FfmpegAudioSource::notifyArriving()
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    const auto call = m_handlers.onArriving;
+    if (call)
+        call(m_loaded, bytesTotal(), m_untilComplete);
     return !alive.expired();
 }

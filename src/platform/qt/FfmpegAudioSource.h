@@ -58,6 +58,7 @@ private:
     // Runs a handler; false when the handler destroyed this source.
     [[nodiscard]] bool notify(const std::function<void()>& handler);
     [[nodiscard]] bool notifyProgress();
+    [[nodiscard]] bool notifyArriving();
 
     AudioSourceHandlers m_handlers;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
@@ -81,4 +82,6 @@ private:
     qint64 m_total = -1;
     // An index in front that still would not open: wait for the whole file.
     bool m_waitForAll = false;
+    // Known not to open before every byte has arrived.
+    bool m_untilComplete = false;
 };
