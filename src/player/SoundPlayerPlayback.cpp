@@ -35,7 +35,17 @@ void SoundPlayer::playTick()
     setPlayedFraction(slide->maximum() > 0 ? std::min(1.0, slide->value() / slide->maximum()) : 0.0);
     setElapse(secondsToTimecode(std::floor(position / 1000.0)));
     setTote(secondsToTimecode(std::floor(length / 1000.0)));
+    showTimes(position / 1000.0, length / 1000.0);
     dispatchEvent(Events::timeread);
+}
+
+void SoundPlayer::showTimes(double elapsedSeconds, double lengthSeconds)
+{
+    const double elapsed = std::floor(elapsedSeconds);
+    const double left = std::max(0.0, std::floor(lengthSeconds) - elapsed);
+    setRemaining(remainingTimecode(elapsed, lengthSeconds));
+    setElapsedWords(QStringLiteral("Elapsed ") + secondsInWords(elapsed));
+    setRemainingWords(secondsInWords(left) + QStringLiteral(" left"));
 }
 
 void SoundPlayer::seekTo(double seconds)
