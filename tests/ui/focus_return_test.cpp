@@ -127,8 +127,11 @@ TEST_F(FocusReturnTest, FOneAndTheQuestionMarkListTheKeysAndEscapeGivesTheKeyboa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
-        if (c.role == QAccessible::Slider)
+        if (c.role == QAccessible::Slider) {
             openToday();
+            // In place, the panel puts the keyboard on its play button.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == u"PAUSE"_s; }));
+        }
         QQuickItem* opener = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (opener = accessibleItem(c.opener, c.role)) != nullptr; }));
         opener->forceActiveFocus(Qt::TabFocusReason);
