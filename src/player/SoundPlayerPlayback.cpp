@@ -41,9 +41,10 @@ void SoundPlayer::playTick()
 
 void SoundPlayer::showTimes(double elapsedSeconds, double lengthSeconds)
 {
-    const double elapsed = std::floor(elapsedSeconds);
+    // Whole seconds of each, so that elapsed and remaining add up to the total shown.
+    const double elapsed = std::max(0.0, std::floor(elapsedSeconds));
     const double left = std::max(0.0, std::floor(lengthSeconds) - elapsed);
-    setRemaining(remainingTimecode(elapsed, lengthSeconds));
+    setRemaining(u'\u2212' + secondsToTimecode(left));
     setElapsedWords(QStringLiteral("Elapsed ") + secondsInWords(elapsed));
     setRemainingWords(secondsInWords(left) + QStringLiteral(" left"));
 }

@@ -2,7 +2,6 @@
 
 #include <QStringList>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,7 +14,6 @@ QString twoDigits(qint64 value)
 // Whole hours, minutes past the hour and seconds past the minute.
 struct Timepoint
 {
-    qint64 whole;
     qint64 hours;
     qint64 minutes;
     qint64 seconds;
@@ -24,7 +22,7 @@ struct Timepoint
 Timepoint clockOf(double seconds)
 {
     const auto whole = std::isfinite(seconds) && seconds > 0 ? qint64(std::floor(seconds)) : 0;
-    return {whole, whole / 3600, whole / 60 % 60, whole % 60};
+    return {whole / 3600, whole / 60 % 60, whole % 60};
 }
 
 } // namespace
@@ -34,14 +32,6 @@ QString secondsToTimecode(double seconds)
     const Timepoint c = clockOf(seconds);
     const QString minutes = twoDigits(c.minutes) + u':' + twoDigits(c.seconds);
     return c.hours > 0 ? QString::number(c.hours) + u':' + minutes : minutes;
-}
-
-QString remainingTimecode(double elapsedSeconds, double lengthSeconds)
-{
-    // Whole seconds of each, so that elapsed and remaining add up to the total shown.
-    const qint64 elapsed = clockOf(elapsedSeconds).whole;
-    const qint64 length = clockOf(lengthSeconds).whole;
-    return u'\u2212' + secondsToTimecode(double(std::max<qint64>(0, length - elapsed)));
 }
 
 QString positiveNumberTips(double value)

@@ -5,10 +5,6 @@
 // MM:SS of a number of seconds, and H:MM:SS from an hour on: 754 gives "12:34", 3725 "1:02:05".
 [[nodiscard]] QString secondsToTimecode(double seconds);
 
-// The time still to play as the player shows it, "−" and MM:SS (H:MM:SS from an hour on) of the whole seconds
-// between the two: 84 of 600 gives "−08:36"; never below "−00:00".
-[[nodiscard]] QString remainingTimecode(double elapsedSeconds, double lengthSeconds);
-
 // The seek slider's value tip: M:SS without a leading zero, H:MM:SS from an hour on: 754 gives "12:34", 3725 "1:02:05".
 [[nodiscard]] QString positiveNumberTips(double value);
 
