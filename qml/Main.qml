@@ -22,7 +22,7 @@ Window {
 
     // Desktop keys stand for the device keys: Escape (or the mouse's back
     // button) is back, which the app takes as a desktop's back. Ctrl+Q and
-    // the window's close button quit.
+    // the window's close button quit; F1 and "?" list the keys.
     function back() {
         return App.onDesktopBack()
     }
@@ -37,6 +37,12 @@ Window {
         Keys.onPressed: (event) => {
             if (event.key === Qt.Key_Q && (event.modifiers & Qt.ControlModifier)) {
                 App.quit()
+                event.accepted = true
+                return
+            }
+            // A text field takes its "?" before it comes here.
+            if (event.key === Qt.Key_F1 || event.text === "?") {
+                App.showKeys()
                 event.accepted = true
                 return
             }

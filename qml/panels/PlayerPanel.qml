@@ -77,6 +77,31 @@ Rectangle {
                 }
             }
 
+            // What plays: the episode with its programme, and the chapter.
+            Column {
+                width: parent.width
+                spacing: 2
+                PlainLabel {
+                    width: parent.width
+                    text: panel.p.nowPlaying.shownText
+                    font.pixelSize: 16
+                    font.bold: true
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    Accessible.description: qsTr("Now playing")
+                }
+                PlainLabel {
+                    width: parent.width
+                    visible: text !== ""
+                    text: panel.p.chapterTitle.shownText
+                    color: Theme.muted
+                    font.pixelSize: 14
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    Accessible.description: qsTr("Chapter")
+                }
+            }
+
             NoticeCard {
                 width: parent.width
                 notice: panel.p.stallNotice
@@ -173,8 +198,24 @@ Rectangle {
             Item {
                 width: parent.width
                 height: 18
-                PlainLabel { anchors.left: parent.left; text: panel.player.elapse; color: Theme.muted; font.pixelSize: 13; Accessible.name: qsTr("Elapsed ") + text }
-                PlainLabel { anchors.right: parent.right; text: panel.p.tote.text; color: Theme.muted; font.pixelSize: 13; Accessible.name: qsTr("Total ") + text }
+                // The times move every second: a screen reader reads them when asked, and is not told each change.
+                PlainLabel {
+                    anchors.left: parent.left
+                    text: panel.player.elapse
+                    color: Theme.muted
+                    font.pixelSize: 13
+                    Accessible.name: panel.player.elapsedWords
+                    readonly property bool quietName: true
+                }
+                PlainLabel { anchors.horizontalCenter: parent.horizontalCenter; text: panel.p.tote.text; color: Theme.muted; font.pixelSize: 13; Accessible.name: qsTr("Total ") + text }
+                PlainLabel {
+                    anchors.right: parent.right
+                    text: panel.player.remaining
+                    color: Theme.muted
+                    font.pixelSize: 13
+                    Accessible.name: panel.player.remainingWords
+                    readonly property bool quietName: true
+                }
             }
 
             // The chapter and skip buttons around the play button.

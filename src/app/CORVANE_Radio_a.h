@@ -121,6 +121,8 @@ public:
     Q_INVOKABLE bool onDesktopBack();
     // The user quits (Ctrl+Q on a desktop).
     Q_INVOKABLE void quit() override;
+    // F1 or "?" on a desktop: the keys the window takes, in a dialog.
+    Q_INVOKABLE void showKeys();
     // A horizontal swipe: 1 to the right, -1 to the left, 0 vertical.
     Q_INVOKABLE void onSwipe(int offset);
     Q_INVOKABLE void goBackPlayer() { m_playerScreen->goBackPlayer(); }

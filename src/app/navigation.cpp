@@ -1,5 +1,8 @@
 #include "app/CORVANE_Radio_a.h"
 
+#include "app/KeyHelp.h"
+#include "platform/DeviceServices.h"
+#include "platform/Dialogs.h"
 #include "platform/Platform.h"
 
 
@@ -111,4 +114,9 @@ void CORVANE_Radio_a::onSwipe(int offset)
 void CORVANE_Radio_a::quit()
 {
     m_platform.quit();
+}
+
+void CORVANE_Radio_a::showKeys()
+{
+    m_platform.device.dialogs().showConfirm(QStringLiteral("Keys"), keyHelpText(), QStringLiteral("Close"), [] {});
 }

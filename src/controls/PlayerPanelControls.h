@@ -16,6 +16,9 @@ class PlayerPanelControls : public QObject
     CORVANE_CONTROL(Label, tit);
     CORVANE_CONTROL(Label, desc);
     CORVANE_CONTROL(Label, sub);
+    // What plays: the episode's title with its programme, and the title of the chapter that plays (empty without one).
+    CORVANE_CONTROL(Label, nowPlaying);
+    CORVANE_CONTROL(Label, chapterTitle);
     CORVANE_CONTROL(Label, tote);
     // The position bar; what it shows is the player's position.
     CORVANE_CONTROL(Control, slide);

@@ -33,6 +33,14 @@ void PlayerChapters::setChapterArray(QList<ChapterEntry> chapters)
                                 {QStringLiteral("description"), RowText::restore_forbidden2(c.description)},
                                 {QStringLiteral("icon"), chapterIcon(c)}});
     m_panel.mdGrid2()->setRows(std::move(rows));
+    setCount(m_count);
+}
+
+void PlayerChapters::setCount(int index)
+{
+    m_count = index;
+    const bool named = index >= 0 && index < m_chapterArray.size();
+    m_panel.chapterTitle()->setText(named ? RowText::restore_forbidden(m_chapterArray.at(index).title) : QString());
 }
 
 std::optional<int> PlayerChapters::currentChapter(double sliderValue) const
@@ -52,7 +60,7 @@ void PlayerChapters::follow(double sliderValue)
     const std::optional<int> current = currentChapter(sliderValue);
     if (!current)
         return;
-    m_count = *current;
+    setCount(*current);
     // While the chapter view is open the list's selection stays where the listener left it.
     if (!m_panel.chapterview()->visible())
         m_panel.mdGrid2()->setSelectedIndex(m_count);
@@ -66,7 +74,7 @@ void PlayerChapters::checkPlayerList(double sliderValue)
 
 void PlayerChapters::chooseChapter(int index)
 {
-    m_count = index;
+    setCount(index);
     m_panel.mdGrid2()->setSelectedIndex(index);
 }
 
@@ -90,7 +98,7 @@ void PlayerChapters::setPlayerListChange(SoundPlayer& player, const QString& sta
     const std::optional<double> seconds = chapterStartSeconds(start);
     if (!seconds)
         return;
-    m_count = m_panel.mdGrid2()->selectedIndex();
+    setCount(m_panel.mdGrid2()->selectedIndex());
     // Whole seconds, the fraction cut.
     player.jumpTo(std::trunc(*seconds) * 1000.0);
     shiftChapterView();

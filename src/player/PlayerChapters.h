@@ -12,7 +12,7 @@ class SoundPlayer;
 
 // The chapters of the open episode and the chapter view that lists them:
 // which chapter plays (the one count the chapter buttons and the list
-// share), the jumps between chapters, the rows of mdGrid2.
+// share, and its title on the panel), the jumps between chapters, the rows of mdGrid2.
 class PlayerChapters
 {
 public:
@@ -46,9 +46,12 @@ public:
     // A chapter button chose the chapter: it is the current one and its row is selected.
     void chooseChapter(int index);
     // Every episode starts at its first chapter.
-    void resetCount() { m_count = 0; }
+    void resetCount() { setCount(0); }
 
 private:
+    // The current chapter moves; the panel names it.
+    void setCount(int index);
+
     PlayerPanelControls& m_panel;
     QList<ChapterEntry> m_chapterArray;
     int m_count = 0;

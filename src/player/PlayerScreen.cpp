@@ -61,6 +61,7 @@ void PlayerScreen::openEpisode(const PodcastRecord& record, const std::optional<
 
     p.imageDisplay1()->setSource(programmeIcon(record.mymaintitle()));
     p.tit()->setText(restore_forbidden2(record.mymaintitle()));
+    p.nowPlaying()->setText(nowPlayingText(restore_forbidden2(record.mytitle()), restore_forbidden2(record.mymaintitle())));
     p.desc()->setText(restore_forbidden2(record.mydescription()));
     p.sub()->setText(record.mypubDateFormatted());
     m_speed.resetSpeed();
@@ -83,12 +84,19 @@ void PlayerScreen::openEpisode(const PodcastRecord& record, const std::optional<
     p.tote()->setText(secondsToTimecode(record.myduration().toDouble()));
     m_player.setElapse(QStringLiteral("00:00"));
 
-    const QString duration = convertToHHMMSS(record.myduration().toDouble());
     p.downloadarea()->setVisible(!downloadedFile);
     m_player.setIsLocal(downloadedFile.has_value());
-    m_player.load(downloadedFile.value_or(record.mylink()), duration);
+    loadSound(record, downloadedFile.value_or(record.mylink()));
     // The panel answers the tap at once, with the load's status and its bar; "loadready" comes when the sound opens.
     m_playerview.show();
+}
+
+void PlayerScreen::loadSound(const PodcastRecord& record, const QString& url)
+{
+    const double duration = record.myduration().toDouble();
+    m_player.load(url, convertToHHMMSS(duration));
+    // Until the sound's own length arrives, the feed's duration is what remains.
+    m_player.showTimes(0, duration);
 }
 
 void PlayerScreen::loadListeners()
@@ -144,6 +152,13 @@ void PlayerScreen::shiftSpeed()
 {
     m_speed.shiftSpeed(m_host.speedRating());
     m_player.updateFilter(m_speed.pitchShiftFactor());
+}
+
+QString PlayerScreen::nowPlayingText(const QString& title, const QString& programme)
+{
+    if (title.trimmed().isEmpty() || programme.trimmed().isEmpty())
+        return title.trimmed().isEmpty() ? programme : title;
+    return title + QStringLiteral(" \u2013 ") + programme;
 }
 
 QString PlayerScreen::convertToHHMMSS(double seconds)

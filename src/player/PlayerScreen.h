@@ -120,6 +120,8 @@ public:
     void resetPlayer();
     void resetPlayerSoft();
     [[nodiscard]] static QString convertToHHMMSS(double seconds);
+    // What the panel says plays: the episode's title with its programme, "Title – Programme".
+    [[nodiscard]] static QString nowPlayingText(const QString& title, const QString& programme);
     // The speed button: the next speed the device allows, heard once the frames handed out have played.
     void shiftSpeed();
     // The stall notice's retry: the stream is opened afresh from its link.
@@ -147,6 +149,8 @@ private:
     // The player's "play" and "pause": its new state is said.
     void announcePlaying();
     void announcePaused();
+    // Starts loading the episode's sound from `url`, its times at its start.
+    void loadSound(const PodcastRecord& record, const QString& url);
     // doPlayComplete's steps; an episode cut short keeps its download.
     void endEpisode(bool mayDeletePlayed);
     // resetPlayer's steps before the return to the screens; without stopping the sound for the soft reset.

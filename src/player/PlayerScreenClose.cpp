@@ -73,8 +73,8 @@ void PlayerScreen::retryStream()
     m_panel.stallNotice()->hide();
     if (m_player.isLocal() || !m_playerview.visible())
         return;
-    const PodcastRecord& record = m_host.chosenPodcast();
     // The stream starts over, from its first chapter.
     m_chapters.resetCount();
-    m_player.load(record.mylink(), convertToHHMMSS(record.myduration().toDouble()));
+    const PodcastRecord& record = m_host.chosenPodcast();
+    loadSound(record, record.mylink());
 }

@@ -28,6 +28,11 @@ class SoundPlayer : public QObject, public EventDispatcher, private PlaybackEngi
     Q_PROPERTY(QString transportText READ transportText NOTIFY transportTextChanged)
     CORVANE_PROPERTY(QString, elapse, setElapse) = QStringLiteral("00:00");
     CORVANE_PROPERTY(QString, tote, setTote);
+    // The time still to play, "−08:36", and both times in words for a screen reader
+    // ("Elapsed 1 minute 24 seconds", "8 minutes 36 seconds left"); they follow the ticks.
+    CORVANE_PROPERTY(QString, remaining, setRemaining);
+    CORVANE_PROPERTY(QString, elapsedWords, setElapsedWords);
+    CORVANE_PROPERTY(QString, remainingWords, setRemainingWords);
     // How much of the sound has played, 0 to 1, as the slider's last tick put it.
     CORVANE_PROPERTY(double, playedFraction, setPlayedFraction) = 0;
     // The slider's place in words, for a screen reader: brought up to date when the user
@@ -67,6 +72,8 @@ public:
     void stop(bool endTransfer) { m_engine.stop(endTransfer); }
     // Re-announces the time.
     void readTime();
+    // The remaining time and the words of both times, at this place of a sound this long.
+    void showTimes(double elapsedSeconds, double lengthSeconds);
     // Seeks to the slider's value.
     void checkPlayhead();
     // A jump (a chapter, a skip): plays from `ms`, showing the pause button.

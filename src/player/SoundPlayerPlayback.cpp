@@ -35,7 +35,18 @@ void SoundPlayer::playTick()
     setPlayedFraction(slide->maximum() > 0 ? std::min(1.0, slide->value() / slide->maximum()) : 0.0);
     setElapse(secondsToTimecode(std::floor(position / 1000.0)));
     setTote(secondsToTimecode(std::floor(length / 1000.0)));
+    showTimes(position / 1000.0, length / 1000.0);
     dispatchEvent(Events::timeread);
+}
+
+void SoundPlayer::showTimes(double elapsedSeconds, double lengthSeconds)
+{
+    // Whole seconds of each, so that elapsed and remaining add up to the total shown.
+    const double elapsed = std::max(0.0, std::floor(elapsedSeconds));
+    const double left = std::max(0.0, std::floor(lengthSeconds) - elapsed);
+    setRemaining(u'\u2212' + secondsToTimecode(left));
+    setElapsedWords(QStringLiteral("Elapsed ") + secondsInWords(elapsed));
+    setRemainingWords(secondsInWords(left) + QStringLiteral(" left"));
 }
 
 void SoundPlayer::seekTo(double seconds)

@@ -61,12 +61,21 @@ QAccessibleInterface* valueBarFactory(const QString&, QObject* object)
 
 QAccessible::UpdateHandler nextHandler = nullptr;
 
-// Qt announces every change of an accessible item's `value`; a value that
-// time moves (`quietValue: true`) goes unannounced and is read on request.
+// Qt announces every change of an accessible item's `value` and `name`; a
+// value or a name that time moves (`quietValue: true`, `quietName: true`)
+// goes unannounced and is read on request.
+bool movedByTime(const QAccessibleEvent* event)
+{
+    const QObject* item = event->object();
+    if (!item)
+        return false;
+    return (event->type() == QAccessible::ValueChanged && item->property("quietValue").toBool())
+           || (event->type() == QAccessible::NameChanged && item->property("quietName").toBool());
+}
+
 void keepTimeQuiet(QAccessibleEvent* event)
 {
-    if (event->type() == QAccessible::ValueChanged && event->object()
-        && event->object()->property("quietValue").toBool())
+    if (movedByTime(event))
         return;
     if (nextHandler)
         nextHandler(event);

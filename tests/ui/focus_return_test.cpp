@@ -109,6 +109,49 @@ TEST_F(FocusReturnTest, ClosingThePlayerOpenedFromAListRowGivesTheKeyboardBackTo
     expectFocusOn(play, "Escape from the player");
 }
 
+TEST_F(FocusReturnTest, FOneAndTheQuestionMarkListTheKeysAndEscapeGivesTheKeyboardBack)
+{
+    answerToday();
+    endSplash();
+    struct Case
+    {
+        const char* where;
+        std::function<void()> open;
+        QString opener;
+        QAccessible::Role role;
+    };
+    const std::vector<Case> cases = {
+        {"F1 on a tab", [&] { QTest::keyClick(window, Qt::Key_F1); }, u"Archive"_s, QAccessible::PageTab},
+        {"? on a tab", [&] { QTest::keyClick(window, '?'); }, u"Today"_s, QAccessible::PageTab},
+        {"? in the player", [&] { QTest::keyClick(window, '?'); }, u"Position"_s, QAccessible::Slider},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        if (c.role == QAccessible::Slider) {
+            openToday();
+            // In place, the panel puts the keyboard on its play button.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == u"PAUSE"_s; }));
+        }
+        QQuickItem* opener = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (opener = accessibleItem(c.opener, c.role)) != nullptr; }));
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_EQ(focusedName(), c.opener);
+        c.open();
+        waitForDialog(u"Keys"_s);
+        QQuickItem* box = accessibleItem(u"Keys"_s, QAccessible::Dialog);
+        ASSERT_NE(box, nullptr);
+        // What a screen reader reads of it: every key the window takes.
+        const QString told = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description);
+        for (const char* key : {"Space:", "Left, Right:", "Home, End, Page Up, Page Down:", "Ctrl+F:", "Escape:", "Ctrl+Q:",
+                                "Tab, Shift+Tab:", "Enter:", "F1, ?:"})
+            EXPECT_TRUE(told.contains(QLatin1String(key))) << key << " missing from " << qPrintable(told);
+        expectFocusLeft(c.opener);
+        QTest::keyClick(window, Qt::Key_Escape);
+        expectFocusOn(c.opener, c.where);
+        EXPECT_FALSE(dialogs.isActive());
+    }
+}
+
 TEST_F(FocusReturnTest, ClosingTheSettingsOrADialogOverThemGivesTheKeyboardBackToItsOpener)
 {
     answerToday();

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QQuickItem>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The picture of the chapter row a screen reader announces as `name`.
@@ -54,6 +56,33 @@ protected:
 
     QQuickItem* slider = nullptr;
 };
+
+TEST_F(PlayerPanelUiTest, ThePanelShowsWhatPlaysAndTheTimesAndAScreenReaderReadsThem)
+{
+    const auto shownText = [&](const QString& name) -> QString {
+        QQuickItem* label = ScreenReader::find(window, name, QAccessible::StaticText);
+        return label ? label->property("text").toString() : u"(no label named "_s + name + u')';
+    };
+    const QString nowPlaying = u"Morning 'news' today \u2013 Daybreak Dispatch"_s;
+    EXPECT_EQ(shownText(nowPlaying), nowPlaying);
+    EXPECT_EQ(shownText(u"Part 1"_s), u"Part 1"_s);
+
+    radio.player()->seekTo(150);
+    fakes.clock.advance(1000);
+    EXPECT_EQ(shownText(u"Part 2"_s), u"Part 2"_s) << "the chapter follows the position";
+    EXPECT_EQ(ScreenReader::find(window, u"Part 1"_s, QAccessible::StaticText), nullptr);
+
+    const QString elapsedName = radio.player()->elapsedWords();
+    const QString leftName = radio.player()->remainingWords();
+    ASSERT_TRUE(elapsedName.startsWith(u"Elapsed 2 minutes 3"_s)) << qPrintable(elapsedName);
+    ASSERT_TRUE(leftName.startsWith(u"7 minutes 2"_s) && leftName.endsWith(u" seconds left"_s)) << qPrintable(leftName);
+    EXPECT_EQ(shownText(elapsedName), radio.player()->elapse());
+    EXPECT_EQ(shownText(leftName), radio.player()->remaining());
+    EXPECT_TRUE(radio.player()->remaining().startsWith(u"\u22120"_s)) << qPrintable(radio.player()->remaining());
+    // Time moves these names each second: they are read when asked, not told each tick.
+    for (const QString& name : {elapsedName, leftName})
+        EXPECT_TRUE(ScreenReader::find(window, name, QAccessible::StaticText)->property("quietName").toBool()) << qPrintable(name);
+}
 
 TEST_F(PlayerPanelUiTest, DraggingTheSliderSeeksWhereItIsLetGo)
 {

@@ -134,8 +134,21 @@ TEST_F(WindowSizeTest, AtTheSmallestWindowNothingIsCutOff)
     ASSERT_TRUE(ScreenReader::press(speed)); // the widest caption
     ASSERT_EQ(radio.playerPanel()->butt1label()->text(), QStringLiteral("Speed 1.5x"));
     QTest::qWait(300);
-    SCOPED_TRACE("player");
-    expectWhole(pane(QStringLiteral("Player")));
+    {
+        SCOPED_TRACE("player");
+        expectWhole(pane(QStringLiteral("Player")));
+    }
+    // The list of keys, shown in the window's own dialog view, whole within its height too.
+    device.showDialogsIn(dialogs);
+    radio.showKeys();
+    clock.runPending();
+    QQuickItem* keys = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (keys = accessibleItem(QStringLiteral("Keys"), QAccessible::Dialog)); }));
+    SCOPED_TRACE("keys");
+    expectWhole(keys);
+    const QRectF box = keys->mapRectToScene(QRectF(0, 0, keys->width(), keys->height()));
+    EXPECT_GE(box.top(), 0);
+    EXPECT_LE(box.bottom(), window->height());
 }
 
 } // namespace

@@ -99,6 +99,38 @@ TEST_F(ChapterRuleTest, TheCurrentChapterIsTheLastWhoseStartLiesStrictlyBeforeTh
     EXPECT_EQ(app->playerPanel()->mdGrid2()->selectedIndex(), 1) << "the selection does not move under the listener";
 }
 
+TEST_F(ChapterRuleTest, ThePanelNamesTheChapterThatPlaysAsThePositionCrossesItsStart)
+{
+    const auto titled = [](const char* start, const char* title) {
+        ChapterEntry c = chapterAt(start);
+        c.title = QString::fromUtf8(title);
+        return c;
+    };
+    openWithChapters({titled("0", "Opening"), titled("367", "Guest &amp; host"), titled("961", "Close")});
+    const Label& shown = *app->playerPanel()->chapterTitle();
+    EXPECT_EQ(shown.text(), QStringLiteral("Opening")) << "an episode starts in its first chapter";
+    PlayerChapters& chapters = app->chapters();
+    struct Case
+    {
+        double sliderValue;
+        const char* title;
+    };
+    for (const Case& c : {Case{367, "Opening"}, Case{368, "Guest & host"}, Case{961, "Guest & host"}, Case{962, "Close"},
+                          Case{1700, "Close"}, Case{12, "Opening"}}) {
+        chapters.follow(c.sliderValue);
+        EXPECT_EQ(shown.text(), QString::fromUtf8(c.title)) << c.sliderValue;
+    }
+    // The ticks move it, and so do the chapter buttons.
+    tickAt(400'000);
+    EXPECT_EQ(shown.text(), QStringLiteral("Guest & host"));
+    app->player()->doChapNext();
+    EXPECT_EQ(shown.text(), QStringLiteral("Close"));
+
+    // An episode without chapters has its one empty entry: no chapter is named.
+    chapters.setChapterArray({chapterAt("")});
+    EXPECT_EQ(shown.text(), QString());
+}
+
 TEST_F(ChapterRuleTest, TheChapterButtonsWrapAroundAndGoToTheStarts)
 {
     openWithChapters();

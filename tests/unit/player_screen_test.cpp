@@ -18,6 +18,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -224,6 +225,38 @@ TEST_F(PlayerScreenTest, ClosingThePanelWhileItLoadsEndsTheLoad)
     clock.advance(10'000);
     EXPECT_FALSE(player().playing());
     EXPECT_FALSE(screen.shown());
+
+TEST(NowPlayingText, TheTitleWithItsProgrammeOrWhicheverThereIs)
+{
+    const std::vector<std::array<const char*, 3>> cases = {
+        {"Morning news", "Daybreak Dispatch", "Morning news \u2013 Daybreak Dispatch"},
+        {"", "Fireside", "Fireside"},
+        {"Morning news", " ", "Morning news"},
+        {"", "", ""}};
+    for (const auto& [title, programme, text] : cases)
+        EXPECT_EQ(PlayerScreen::nowPlayingText(QString::fromUtf8(title), QString::fromUtf8(programme)), QString::fromUtf8(text))
+            << title << " / " << programme;
+}
+
+TEST_F(PlayerScreenTest, ThePanelSaysTheEpisodeItsChapterAndTheTimeLeftFromTheStart)
+{
+    open();
+    EXPECT_EQ(panel.nowPlaying()->text(), QStringLiteral("Morning 'news' today \u2013 Daybreak Dispatch"));
+    EXPECT_EQ(panel.chapterTitle()->text(), QStringLiteral("One"));
+    EXPECT_EQ(player().elapse(), QStringLiteral("00:00"));
+    EXPECT_EQ(player().remaining(), QStringLiteral("\u221210:00"));
+    EXPECT_EQ(player().remainingWords(), QStringLiteral("10 minutes left"));
+    player().setPosition(150'000);
+    clock.advance(1000);
+    EXPECT_EQ(panel.chapterTitle()->text(), QStringLiteral("Two"));
+    EXPECT_EQ(player().elapse(), QStringLiteral("02:31")) << "the tick a second after the seek";
+    EXPECT_EQ(player().remaining(), QStringLiteral("\u221207:29"));
+
+    // Another episode starts named, at its own first chapter and its full length.
+    screen.openEpisode(todayRecord(QStringLiteral("Fireside")), std::nullopt);
+    EXPECT_EQ(panel.nowPlaying()->text(), QStringLiteral("Morning 'news' today \u2013 Fireside"));
+    EXPECT_EQ(panel.chapterTitle()->text(), QStringLiteral("One"));
+    EXPECT_EQ(player().remaining(), QStringLiteral("\u221210:00"));
 }
 
 TEST_F(PlayerScreenTest, ADownloadedCopyPlaysFromItsFileAndAnyOtherEpisodeIsStreamed)

@@ -280,10 +280,13 @@ TEST_F(SoundPlayerTest, TicksMoveTheSliderAndTheTimes)
     EXPECT_EQ(m_player.controls()->slide()->value(), 2);
     EXPECT_EQ(m_player.controls()->slide()->maximum(), 101);
     EXPECT_EQ(m_player.tote(), QStringLiteral("01:40"));
+    EXPECT_EQ(m_player.remaining(), QStringLiteral("\u221201:38"));
     // The decoded length grows while the stream loads.
     source.setDecodedLength(seconds(200));
     m_clock.advance(1000);
     EXPECT_EQ(m_player.tote(), QStringLiteral("03:20"));
+    EXPECT_EQ(m_player.remaining(), QStringLiteral("\u221203:17"));
+    EXPECT_EQ(m_player.remainingWords(), QStringLiteral("3 minutes 17 seconds left"));
     EXPECT_EQ(m_events.take().count(QStringLiteral("timeread")), 3);
 }
 
@@ -811,6 +814,39 @@ INSTANTIATE_TEST_SUITE_P(
                       WordsCase{60, "1 minute"}, WordsCase{61, "1 minute 1 second"}, WordsCase{84, "1 minute 24 seconds"},
                       WordsCase{120, "2 minutes"}, WordsCase{3600, "1 hour"}, WordsCase{3661, "1 hour 1 minute 1 second"},
                       WordsCase{7205, "2 hours 5 seconds"}, WordsCase{7320, "2 hours 2 minutes"}, WordsCase{-5, "0 seconds"}));
+
+struct TimesCase
+{
+    double elapsed;
+    double length;
+    const char* remaining;
+    const char* elapsedWords;
+    const char* remainingWords;
+};
+
+class PlayerTimesTest : public SoundPlayerTest, public ::testing::WithParamInterface<TimesCase>
+{
+};
+
+// Elapsed and remaining count whole seconds each, so they add up to the total shown.
+TEST_P(PlayerTimesTest, SaysTheTimeLeftBesideTheTimePlayed)
+{
+    const TimesCase& c = GetParam();
+    m_player.showTimes(c.elapsed, c.length);
+    EXPECT_EQ(m_player.remaining(), QString::fromUtf8(c.remaining));
+    EXPECT_EQ(m_player.elapsedWords(), QString::fromLatin1(c.elapsedWords));
+    EXPECT_EQ(m_player.remainingWords(), QString::fromLatin1(c.remainingWords));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, PlayerTimesTest,
+    ::testing::Values(TimesCase{0, 600, "\u221210:00", "Elapsed 0 seconds", "10 minutes left"},
+                      TimesCase{84.7, 600.9, "\u221208:36", "Elapsed 1 minute 24 seconds", "8 minutes 36 seconds left"},
+                      TimesCase{30.2, 100.5, "\u221201:10", "Elapsed 30 seconds", "1 minute 10 seconds left"},
+                      TimesCase{600, 600.4, "\u221200:00", "Elapsed 10 minutes", "0 seconds left"},
+                      TimesCase{605, 600, "\u221200:00", "Elapsed 10 minutes 5 seconds", "0 seconds left"},
+                      TimesCase{61, 3725, "\u22121:01:04", "Elapsed 1 minute 1 second", "1 hour 1 minute 4 seconds left"},
+                      TimesCase{3725, 7200, "\u221257:55", "Elapsed 1 hour 2 minutes 5 seconds", "57 minutes 55 seconds left"}));
 
 TEST(PositionWordsTest, NamesThePlaceOfTheLengthOrThePlaceAloneWithoutOne)
 {

@@ -1,7 +1,7 @@
 """What a screen reader hears of the app's values over AT-SPI: clean text,
 the slider's true range, the bars' values, download progress with its
 percentage, and no screen under a panel read as showing; nothing from the
-slider or a bar while only time passes; and what it does with them: a value
+slider, a bar or the player's times while only time passes; and what it does with them: a value
 set on the slider seeks, once, and the slider says its new place in words."""
 
 import re
@@ -65,13 +65,14 @@ class Mpris:
 
 
 class Heard:
-    """The value and property changes the app's sliders and bars send."""
+    """The value and property changes the app's sliders and bars send, and the player's times."""
 
     ROLES = (Atspi.Role.SLIDER, Atspi.Role.PROGRESS_BAR)
 
     def __init__(self, pid):
         self.pid = pid
         self.events = []
+        self.times = []  # what the player's time labels send
         self.listener = Atspi.EventListener.new(self.take)
         for kind in ("object:property-change", "object:value-changed"):
             self.listener.register(kind)
@@ -79,8 +80,12 @@ class Heard:
     def take(self, event):
         try:
             source = event.source
-            if source.get_process_id() == self.pid and source.get_role() in self.ROLES:
+            if source.get_process_id() != self.pid:
+                return
+            if source.get_role() in self.ROLES:
                 self.events.append((event.type, source.get_name(), event.any_data))
+            elif source.get_role() == Atspi.Role.LABEL and re.fullmatch("Elapsed .*|.* left", source.get_name() or ""):
+                self.times.append((event.type, source.get_name()))
         except GLib.Error:
             pass  # the source went meanwhile
 
@@ -95,9 +100,12 @@ def elapsed(app):
     return next((t[len("Elapsed "):] for t in labels(app) if t.startswith("Elapsed ")), None)
 
 
-def seconds_of(timecode):
-    minutes, seconds = timecode.split(":")
-    return int(minutes) * 60 + int(seconds)
+UNIT_SECONDS = {"hour": 3600, "minute": 60, "second": 1}
+
+
+def seconds_of(words):
+    """The seconds of a time the app says in words: "2 minutes 3 seconds" is 123."""
+    return sum(int(n) * UNIT_SECONDS[unit] for n, unit in re.findall(r"(\d+) (hour|minute|second)s?", words))
 
 
 def main(binary, publisher_binary, maker, data, settings):
@@ -145,18 +153,20 @@ def main(binary, publisher_binary, maker, data, settings):
         assert not heard.events, f"told while only time passed: {heard.events}"
         assert slider.set_current_value(target), "the slider refused the value"
         wait_for("the elapsed time to follow",
-                 lambda: True if target <= seconds_of(elapsed(app) or "99:99") <= target + 2 else None)
+                 lambda: True if target <= seconds_of(elapsed(app) or "99 hours") <= target + 2 else None)
         wait_for("the seek to be told", lambda: heard.of("Position", "object:property-change:accessible-description")
                  or None)
         assert re.fullmatch("1 second of " + WORDS, slider.get_description()), slider.get_description()
         assert not heard.of("Position", "object:property-change:accessible-value"), heard.events
 
-        # Playing on, the download running: neither the slider nor a bar says a thing, and the words stay.
+        # Playing on, the download running: neither the slider, a bar nor the times say a thing, and the words stay.
         heard.events.clear()
+        heard.times.clear()
         start = slider.get_current_value()
         mpris.settle(3.0)
         assert slider.get_current_value() >= start + 2, "the sound stood still while we listened"
         assert not heard.events, f"told while only time passed: {heard.events}"
+        assert not heard.times, f"the times told while they ran: {heard.times}"
         assert re.fullmatch("1 second of " + WORDS, slider.get_description()), slider.get_description()
 
         assert target <= mpris.position() <= target + 5, f"the player stands at {mpris.position()} s after the seek"
