@@ -225,6 +225,7 @@ TEST_F(PlayerScreenTest, ClosingThePanelWhileItLoadsEndsTheLoad)
     clock.advance(10'000);
     EXPECT_FALSE(player().playing());
     EXPECT_FALSE(screen.shown());
+}
 
 TEST(NowPlayingText, TheTitleWithItsProgrammeOrWhicheverThereIs)
 {
