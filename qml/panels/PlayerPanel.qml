@@ -86,7 +86,7 @@ Rectangle {
                     text: panel.p.nowPlaying.shownText
                     font.pixelSize: 16
                     font.bold: true
-                    maximumLineCount: 2
+                    maximumLineCount: 3
                     elide: Text.ElideRight
                     Accessible.description: qsTr("Now playing")
                 }
