@@ -94,6 +94,7 @@ Rectangle {
                 }
             }
             NoticeCard { width: parent.width; notice: panel.p.soundNotice }
+            ResumeNotice { width: parent.width; notice: panel.p.resumeNotice }
 
             Row {
                 width: parent.width

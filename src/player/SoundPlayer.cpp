@@ -119,7 +119,7 @@ void SoundPlayer::progressPlain(double percent)
         m_controls->stat()->setText(QString());
         return;
     }
-    if (shownPercent(percent) > kStartThreshold && !m_streamlimit) {
+    if (shownPercent(percent) > kStartThreshold && !m_streamlimit && m_engine.startArrived()) {
         startAtThreshold();
         fillBar(percent);
     }
@@ -133,7 +133,7 @@ void SoundPlayer::progressSpeedStream(double percent)
         return;
     }
     showBuffered(percent);
-    if (shownPercent(percent) > kSpeedStreamThreshold && !m_streamlimit)
+    if (shownPercent(percent) > kSpeedStreamThreshold && !m_streamlimit && m_engine.startArrived())
         startAtThreshold();
     fillBar(percent);
 }
