@@ -21,15 +21,16 @@ from values_test import Mpris
 # Where a kill finds the position: written every 10 s of playing; the read of
 # the position and the kill are a few event-loop turns apart.
 MAX_LOST_S = 10.5
-LONG_CLIP = "clip-150000ms-44100hz-2ch-3chapters-nopns-front.mp4"
 
 
-def long_episodes(data):
+def long_episodes(maker, data):
     """The test set with every daily episode 150 s long, long enough to resume."""
     copy = tempfile.mkdtemp(prefix="corvane-resume-data-")
     shutil.copytree(data, copy, dirs_exist_ok=True)
+    clip = os.path.join(copy, "long.mp4")
+    subprocess.run([maker, "--clip", clip, "--seconds", "150"], check=True, stdout=subprocess.DEVNULL)
     for audio in glob.glob(os.path.join(copy, "audio", "dispatch-*.mp4")):
-        shutil.copyfile(os.path.join(copy, "audio", LONG_CLIP), audio)
+        shutil.copyfile(clip, audio)
     return copy
 
 
@@ -64,6 +65,7 @@ def kill_at(process, mpris, seconds, storage):
     process.wait(timeout=10)
     kept = kept_s(storage)
     assert heard - MAX_LOST_S <= kept <= heard + 0.5, f"heard to {heard} s, {kept} s kept"
+    print(f"killed at {heard:.1f} s, {kept:.1f} s kept")
     return kept
 
 
@@ -81,13 +83,14 @@ def resumed(app, pid, kept):
     wait_for("the resume notice", lambda: resume_notice(app))
     start = mpris.position()
     assert kept - 5 - 0.5 <= start <= kept - 5 + 3, f"{kept} s kept, resumed at {start} s"
+    print(f"resumed at {start:.1f} s")
     assert find(app, Atspi.Role.PUSH_BUTTON, "Start over") is not None, "no way back to the start"
     return mpris
 
 
 def main(binary, publisher_binary, maker, data, settings):
     subprocess.run([maker, "--demo", "--test", "--out", data], check=True, stdout=subprocess.DEVNULL)
-    data = long_episodes(data)
+    data = long_episodes(maker, data)
     publisher, feed, member = start_publisher(publisher_binary, data, settings)
     storage = tempfile.mkdtemp(prefix="corvane-resume-")
     process, env = start_with_keyring(binary, storage, feed, member)
