@@ -79,6 +79,11 @@ void ListeningPositions::onPlay()
         m_keepTimer->start(kKeepEveryMs);
     if (!m_resumeAt)
         return;
+    // A stream opened afresh (a stall's retry) starts from its start: nothing was resumed.
+    if (std::abs(m_player.position() - *m_resumeAt) > 1000) {
+        m_resumeAt.reset();
+        return;
+    }
     m_notice.setText(QStringLiteral("Resumed at ") + secondsToTimecode(std::floor(*m_resumeAt / 1000.0)));
     m_notice.show();
     m_noticeTimer->start(kNoticeMs);

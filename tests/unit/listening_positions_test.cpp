@@ -118,6 +118,27 @@ TEST_F(ListeningPositionsTest, AStreamWaitsForItsSoundToArriveAtTheResumePoint)
     EXPECT_NEAR(position(), 295'000, 50);
 }
 
+TEST_F(ListeningPositionsTest, AStreamOpenedAfreshBeforeItResumedSaysNothingOfAResume)
+{
+    table().keep(kGuid, 300'000, qint64(kLengthMs));
+    app->playToday();
+    ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml()));
+    FakeAudioSource& stalled = fakes.audioSources.last();
+    stalled.setDecodedLength(Frames::fromMs(100'000));
+    stalled.open();
+    stalled.progress(40, 100);
+    const qsizetype loads = fakes.audioSources.addresses().size();
+    app->retryStream();
+    ASSERT_EQ(fakes.audioSources.addresses().size(), loads + 1) << "opened afresh";
+    FakeAudioSource& again = fakes.audioSources.last();
+    again.setDecodedLength(Frames::fromMs(kLengthMs));
+    again.open();
+    again.progress(40, 100);
+    ASSERT_TRUE(app->player()->playing());
+    EXPECT_NEAR(position(), 0, 50);
+    EXPECT_FALSE(app->playerPanel()->resumeNotice()->visible());
+}
+
 struct EdgeCase
 {
     const char* name;
