@@ -171,6 +171,9 @@ void SoundPlayer::sourceComplete()
         m_myTimer->start(kFakeStreamTickMs);
         return;
     }
+    // A resume whose point had not arrived by the last progress report starts now that all of it has.
+    if (!m_streamlimit && m_engine.pausePosition() > 0)
+        startAtThreshold();
     showLoaded();
     dispatchEvent(Events::loadcomplete);
 }

@@ -118,6 +118,22 @@ TEST_F(ListeningPositionsTest, AStreamWaitsForItsSoundToArriveAtTheResumePoint)
     EXPECT_NEAR(position(), 295'000, 50);
 }
 
+TEST_F(ListeningPositionsTest, AStreamWhoseResumePointArrivesWithItsLastBytesStartsThere)
+{
+    table().keep(kGuid, 300'000, qint64(kLengthMs));
+    app->playToday();
+    ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, todayFeedXml()));
+    FakeAudioSource& source = fakes.audioSources.last();
+    source.setDecodedLength(Frames::fromMs(100'000));
+    source.open();
+    source.progress(100, 100);
+    ASSERT_FALSE(app->player()->playing());
+    source.setDecodedLength(Frames::fromMs(kLengthMs));
+    source.complete();
+    EXPECT_TRUE(app->player()->playing());
+    EXPECT_NEAR(position(), 295'000, 50);
+}
+
 TEST_F(ListeningPositionsTest, AStreamOpenedAfreshBeforeItResumedSaysNothingOfAResume)
 {
     table().keep(kGuid, 300'000, qint64(kLengthMs));
