@@ -119,6 +119,7 @@ Rectangle {
                 }
             }
             NoticeCard { width: parent.width; notice: panel.p.soundNotice }
+            ResumeNotice { width: parent.width; notice: panel.p.resumeNotice }
 
             Row {
                 width: parent.width

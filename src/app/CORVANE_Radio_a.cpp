@@ -32,6 +32,8 @@ CORVANE_Radio_a::CORVANE_Radio_a(Platform& platform, Config config, QObject* par
         PlayerScreen::Controls{*m_playerPanel, *m_shell->playerview(), *m_shell->throbber(), *m_shell->announcer()},
         PlayerScreen::Parts{m_chapters, m_speed, m_sleep}, *this);
     m_player = &m_playerScreen->player();
+    m_listening = std::make_unique<ListeningPositions>(platform.clock, m_datamanager->connection(), *m_player,
+                                                       *m_playerPanel->resumeNotice());
     for (NoticeControl* notice : {m_today->todayNotice(), m_catalogue->dailyNotice(), m_catalogue->firesideNotice(),
                                   m_catalogue->archiveNotice(), m_playerPanel->stallNotice(), m_playerPanel->soundNotice()})
         m_shell->announcer()->follow(notice);

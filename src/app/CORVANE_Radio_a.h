@@ -17,6 +17,7 @@
 #include "controls/TodayControls.h"
 #include "episodes/EpisodeLookup.h"
 #include "episodes/TodayProgramme.h"
+#include "player/ListeningPositions.h"
 #include "player/PlayerChapters.h"
 #include "player/PlayerScreen.h"
 #include "player/PlayerSpeed.h"
@@ -92,6 +93,7 @@ public:
     [[nodiscard]] PlayerSpeed& speed() { return m_speed; }
     [[nodiscard]] SleepTimer& sleep() { return m_sleep; }
     [[nodiscard]] PlayerScreen& playerScreen() { return *m_playerScreen; }
+    [[nodiscard]] const ListeningPositions& listening() const { return *m_listening; }
 
     // Start-up (app/startup.cpp). init runs once the window's contents are complete.
     void init();
@@ -211,6 +213,8 @@ public:
     Q_INVOKABLE void shiftSleepView() { m_sleep.shiftSleepView(); }
     // The stall notice's retry.
     Q_INVOKABLE void retryStream() { m_playerScreen->retryStream(); }
+    // The resume notice's button.
+    Q_INVOKABLE void startOver() { m_listening->startOver(); }
 
     // The sleep timer (player/SleepTimer.cpp).
     // An option button of the sleep view, by its place in the view.
@@ -459,4 +463,6 @@ private:
     Connectivity m_connectivity;
     // Made once the parts it uses are; it goes before them.
     std::unique_ptr<PlayerScreen> m_playerScreen;
+    // Goes before the player, writing where it stands.
+    std::unique_ptr<ListeningPositions> m_listening;
 };

@@ -12,6 +12,7 @@ void CORVANE_Radio_a::playerInit()
     const std::optional<QString> localFile = m_downloadmanager->filePath(guid);
     const bool downloaded = localFile && m_downloadmanager->checkExists(guid) && m_datamanager->checkMatch(guid);
     m_playerScreen->openEpisode(record, downloaded ? localFile : std::nullopt);
+    m_listening->episodeOpened(guid, record.myduration().toDouble() * 1000.0);
     // An episode asked for with its download starts downloading at once.
     if (record.forceDownload() == QStringLiteral("true") && isConnected())
         downloadThis();

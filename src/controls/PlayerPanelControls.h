@@ -45,6 +45,8 @@ class PlayerPanelControls : public QObject
     CORVANE_CONTROL(NoticeControl, stallNotice);
     // The sound goes nowhere: no output device, or it would not open.
     CORVANE_CONTROL(NoticeControl, soundNotice);
+    // Where an episode opened again resumed, shown for a few seconds beside its start-over button.
+    CORVANE_CONTROL(Label, resumeNotice);
 
 public:
     explicit PlayerPanelControls(QObject* parent = nullptr) : QObject(parent)

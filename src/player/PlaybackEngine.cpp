@@ -97,6 +97,13 @@ void PlaybackEngine::setPosition(double ms)
     startAt(ms);
 }
 
+void PlaybackEngine::startFrom(double ms)
+{
+    // Where a play after a pause starts, which the speed path's members also go on from.
+    m_pausePosition = qint64(ms);
+    m_heardFromMs = ms;
+}
+
 bool PlaybackEngine::endHeard() const
 {
     return m_heardFromMs <= std::max(0.0, decodedLengthMs() - kHeardEndMs);

@@ -95,6 +95,10 @@ public:
     void pause();
     // Jumps to a position in the source (a seek, a skip, a chapter) and plays from there.
     void setPosition(double ms);
+    // The load's first play starts at `ms` instead of the start; called after load().
+    void startFrom(double ms);
+    // The sound has arrived past where the next play starts, or it starts at the start.
+    [[nodiscard]] bool startArrived() const { return m_pausePosition == 0 || decodedLengthMs() > double(m_pausePosition); }
     // How much of the end must have played without a jump for the end to count as heard.
     static constexpr double kHeardEndMs = 10'000;
     // The end was reached by playing at least the last kHeardEndMs (or the

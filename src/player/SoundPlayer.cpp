@@ -133,7 +133,7 @@ void SoundPlayer::progressPlain(double percent)
         m_controls->stat()->setText(QString());
         return;
     }
-    if (shownPercent(percent) > kStartThreshold && !m_streamlimit) {
+    if (shownPercent(percent) > kStartThreshold && !m_streamlimit && m_engine.startArrived()) {
         startAtThreshold();
         fillBar(percent);
     }
@@ -147,7 +147,7 @@ void SoundPlayer::progressSpeedStream(double percent)
         return;
     }
     showBuffered(percent);
-    if (shownPercent(percent) > kSpeedStreamThreshold && !m_streamlimit)
+    if (shownPercent(percent) > kSpeedStreamThreshold && !m_streamlimit && m_engine.startArrived())
         startAtThreshold();
     fillBar(percent);
 }
@@ -185,6 +185,9 @@ void SoundPlayer::sourceComplete()
         m_myTimer->start(kFakeStreamTickMs);
         return;
     }
+    // A resume whose point had not arrived by the last progress report starts now that all of it has.
+    if (!m_streamlimit && m_engine.pausePosition() > 0)
+        startAtThreshold();
     showLoaded();
     dispatchEvent(Events::loadcomplete);
 }

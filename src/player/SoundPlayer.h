@@ -64,6 +64,8 @@ public:
     void pause() { m_engine.pause(); }
     // Seeks to a position in the source (ms) and plays from there.
     void setPosition(double ms) { m_engine.setPosition(ms); }
+    // The loaded episode starts at `ms`: a stream once its sound has arrived there.
+    void startFrom(double ms) { m_engine.startFrom(ms); }
     [[nodiscard]] bool playing() const { return m_engine.playing(); }
     // Stops the channel but keeps holding it, and shows the play button.
     void doStop();

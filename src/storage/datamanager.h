@@ -69,6 +69,8 @@ public:
     [[nodiscard]] bool checkGUID(const QString& guid);
 
     [[nodiscard]] DatabaseOpenStatus openStatus() const { return m_openStatus; }
+    // The file's connection, for the app's tables of its own; null without a database.
+    [[nodiscard]] Database* connection() const { return m_db.get(); }
 
 private:
     void runOpenSequence();
