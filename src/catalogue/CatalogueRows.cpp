@@ -86,7 +86,7 @@ QVariantMap CatalogueRows::row(qsizetype row) const
 QString CatalogueRows::searchText(qsizetype row) const
 {
     const XmlNode& item = m_items.at(row).item;
-    return RowText::restore_forbidden2(item.child(u"title").text() + u'\n' + item.child(u"description").text());
+    return item.child(u"title").text() + u'\n' + item.child(u"description").text();
 }
 
 bool CatalogueRows::sameRow(qsizetype row, const RowSource& other, qsizetype otherRow) const

@@ -30,10 +30,18 @@ void appendFolded(QString& out, QChar c)
 
 QString foldedForMatch(const QString& text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text)
-        appendFolded(out, c);
+    // Most feed text is ASCII: it is lowered in place, and the rest is taken one character at a time.
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(out.data());
+    const auto* from = reinterpret_cast<const char16_t*>(text.constData());
+    qsizetype at = 0;
+    for (; at < text.size() && from[at] < 0x80; ++at)
+        to[at] = from[at] >= u'A' && from[at] <= u'Z' ? char16_t(from[at] + 32) : from[at];
+    if (at == text.size())
+        return out;
+    out.truncate(at);
+    for (; at < text.size(); ++at)
+        appendFolded(out, QChar(from[at]));
     return out;
 }
 
