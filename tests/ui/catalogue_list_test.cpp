@@ -193,6 +193,39 @@ TEST_F(CatalogueListUiTest, CtrlFFocusesTheFilterTypingKeepsTheRowsWithTheWordsA
     EXPECT_TRUE(list->visible());
 }
 
+TEST_F(CatalogueListUiTest, CtrlFTypesIntoTheFilterOfTheListShownOnly)
+{
+    for (const char* title : {"Harbour lights", "Mountain air"}) {
+        BookmarkRow stored;
+        stored.guid = QString::fromLatin1(title).left(4);
+        stored.title = QString::fromLatin1(title);
+        stored.maintitle = QStringLiteral("Fireside");
+        radio.database().addBookmark(stored);
+    }
+    radio.loadBookMarks();
+    ListControl* downloaded = radio.catalogue()->bookmarkList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return accessibleItem(QStringLiteral("Downloaded podcasts"), QAccessible::List); }));
+    const auto typeFilter = [&](const char* typed) {
+        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        for (const char key : std::string_view(typed))
+            QTest::keyClick(window, key);
+    };
+    typeFilter("harb");
+    EXPECT_EQ(downloaded->filter(), QStringLiteral("harb"));
+    EXPECT_EQ(downloaded->model()->rowCount(), 1);
+    EXPECT_EQ(downloaded->countText(), QStringLiteral("1 of 2 episodes"));
+
+    ASSERT_TRUE(ScreenReader::press(accessibleItem(QStringLiteral("Daily"))));
+    FeedItemSpec item;
+    item.guid = QStringLiteral("Daily-1");
+    ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, feedXml(QStringLiteral("Daybreak Dispatch"), {item})));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return accessibleItem(QStringLiteral("Daily episodes"), QAccessible::List); }));
+    typeFilter("x");
+    EXPECT_EQ(radio.catalogue()->dailyList()->filter(), QStringLiteral("x"));
+    EXPECT_EQ(downloaded->filter(), QStringLiteral("harb")) << "the hidden list's filter stays as it was";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return accessibleItem(QStringLiteral("No episode holds these words."), QAccessible::StaticText); }));
+}
+
 TEST_F(CatalogueListUiTest, ADownloadedRowOffersPlayOnlyAndEachRowShowsItsOwnProgramme)
 {
     BookmarkRow stored;
