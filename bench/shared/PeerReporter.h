@@ -16,8 +16,10 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
+        for (const Run& run : runs) {
             m_cpuTime[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            m_cpuMs[run.benchmark_name()] = run.GetAdjustedCPUTime() * 1000.0 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -31,8 +33,16 @@ public:
         return s->second / p->second;
     }
 
+    // CPU time of one iteration of `name` in milliseconds; nothing when it did not run.
+    [[nodiscard]] std::optional<double> cpuMs(const std::string& name) const
+    {
+        const auto found = m_cpuMs.find(name);
+        return found == m_cpuMs.end() ? std::nullopt : std::optional<double>(found->second);
+    }
+
 private:
     std::map<std::string, double> m_cpuTime;
+    std::map<std::string, double> m_cpuMs;
 };
 
 // Runs the program's benchmarks with a PeerReporter and hands it to `report`

@@ -5,11 +5,14 @@ import Corvane
 // One episode of a catalogue list: the programme's picture, the title, date
 // and duration, the downloaded mark, and the play and download buttons. The
 // texts, names and font sizes come finished with the row's record; the
-// buttons hand the row's index back to App. The selected row (its request
+// buttons hand the row's place back to App. The selected row (its request
 // runs) shows a busy indicator in place of its picture.
 Item {
     id: row
+    // Its place in the view, read by the list's accessible interface (RowListAccessible).
     required property int index
+    // The row's place among all the list's rows, which the buttons hand back: the filter may hide some above it.
+    required property int sourceIndex
     required property string shownTitle
     required property string date
     required property string duration
@@ -139,7 +142,7 @@ Item {
             height: 36
             font.pixelSize: 13
             Accessible.name: row.playName
-            onClicked: App.playListItem(row.index)
+            onClicked: App.playListItem(row.sourceIndex)
         }
         // A downloaded row has nothing to download: its mark says why the button is gone.
         AppButton {
@@ -152,7 +155,7 @@ Item {
             tint: Theme.raised
             ink: Theme.accent
             Accessible.name: row.downloadName
-            onClicked: App.downloadListItem(row.index)
+            onClicked: App.downloadListItem(row.sourceIndex)
         }
     }
 

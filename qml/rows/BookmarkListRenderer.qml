@@ -4,12 +4,15 @@ import Corvane
 
 // One downloaded episode of the downloaded list: the programme's icon, the
 // title and date, and the play and delete buttons. The texts, names and font
-// sizes come finished with the row's record; the buttons hand the row's index
+// sizes come finished with the row's record; the buttons hand the row's place
 // back to App. A pressed row shows its icon twice as large; the selected row
 // (its request runs) shows a busy indicator in place of the icon.
 Item {
     id: row
+    // Its place in the view, read by the list's accessible interface (RowListAccessible).
     required property int index
+    // The row's place among all the list's rows, which the buttons hand back: the filter may hide some above it.
+    required property int sourceIndex
     required property string shownTitle
     required property string mypubDateFormatted
     required property string icon
@@ -121,7 +124,7 @@ Item {
                 height: 36
                 font.pixelSize: 13
                 Accessible.name: row.playName
-                onClicked: App.playBookmark(row.index)
+                onClicked: App.playBookmark(row.sourceIndex)
             }
             AppButton {
                 id: deletebut
@@ -133,7 +136,7 @@ Item {
                 tint: Theme.danger
                 ink: Theme.text
                 Accessible.name: row.deleteName
-                onClicked: App.requestDelete(row.index)
+                onClicked: App.requestDelete(row.sourceIndex)
             }
         }
     }

@@ -14,6 +14,11 @@ Rectangle {
     required property string retryName
     visible: list.visible
     color: Theme.night
+    // Escape empties the filter first; with nothing typed it goes on to the window.
+    Keys.onEscapePressed: (event) => {
+        event.accepted = view.list.filter.length > 0
+        view.list.filter = ""
+    }
 
     NoticeCard {
         id: failed
@@ -26,11 +31,18 @@ Rectangle {
         }
     }
 
+    FilterField {
+        id: filter
+        anchors { left: parent.left; right: parent.right; margins: Theme.gap }
+        y: failed.visible ? failed.height + 2 * Theme.gap : Theme.gap
+        list: view.list
+    }
+
     ListView {
         id: rows
         anchors.fill: parent
         anchors.margins: Theme.gap
-        anchors.topMargin: failed.visible ? failed.height + 2 * Theme.gap : Theme.gap
+        anchors.topMargin: filter.y + filter.height + Theme.gap
         clip: true
         spacing: 8
         model: view.list.model
@@ -49,14 +61,14 @@ Rectangle {
         FocusInView { flickable: rows }
         delegate: ArticleListRenderer {
             width: ListView.view.width - 8
-            selected: index === view.list.selectedIndex
+            selected: sourceIndex === view.list.selectedIndex
         }
     }
 
     PlainLabel {
         anchors.centerIn: parent
         visible: rows.count === 0 && !failed.visible
-        text: qsTr("No episodes in this list yet.")
+        text: view.list.filter.trim().length > 0 ? qsTr("No episode holds these words.") : qsTr("No episodes in this list yet.")
         color: Theme.muted
     }
 }

@@ -10,11 +10,23 @@ Rectangle {
     required property ListControlModel list
     visible: list.visible
     color: Theme.night
+    // Escape empties the filter first; with nothing typed it goes on to the window.
+    Keys.onEscapePressed: (event) => {
+        event.accepted = view.list.filter.length > 0
+        view.list.filter = ""
+    }
+
+    FilterField {
+        id: filter
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.gap }
+        list: view.list
+    }
 
     ListView {
         id: rows
         anchors.fill: parent
         anchors.margins: Theme.gap
+        anchors.topMargin: filter.y + filter.height + Theme.gap
         clip: true
         spacing: 8
         model: view.list.model
@@ -33,7 +45,7 @@ Rectangle {
         FocusInView { flickable: rows }
         delegate: BookmarkListRenderer {
             width: ListView.view.width - 8
-            selected: index === view.list.selectedIndex
+            selected: sourceIndex === view.list.selectedIndex
         }
     }
 }

@@ -18,6 +18,7 @@ QVariantMap bookmarkListRow(const BookmarkEntry& b, int screenHeight)
         {QStringLiteral("guid"), b.guid},
         {QStringLiteral("title"), b.title},
         {QStringLiteral("maintitle"), b.maintitle},
+        {QStringLiteral("description"), b.description},
         {QStringLiteral("pubDateFormatted"), b.pubDateFormatted},
         {QStringLiteral("durationFormatted"), b.durationFormatted},
         {QStringLiteral("promptFont"), fontSize(screenHeight, 40)},
@@ -53,7 +54,7 @@ QStringList bookmarkListRoles()
             QStringLiteral("promptFont"), QStringLiteral("bodyFont"),      QStringLiteral("downloadFont"),
             QStringLiteral("locallabel"), QStringLiteral("icon"),          QStringLiteral("mypubDateFormatted"),
             QStringLiteral("myTitle"),   QStringLiteral("shownTitle"),    QStringLiteral("rowName"),
-            QStringLiteral("playName"),  QStringLiteral("deleteName")};
+            QStringLiteral("playName"),  QStringLiteral("deleteName"),    QStringLiteral("description")};
 }
 
 QVariantList bookmarkListRows(const QList<BookmarkEntry>& bookmarks, int screenHeight)

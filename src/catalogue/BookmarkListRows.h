@@ -10,7 +10,7 @@
 [[nodiscard]] QStringList bookmarkListRoles();
 // The rows of the downloaded list, one finished map per bookmark in its order:
 // the stored fields the row passes on (id, guid, title, maintitle,
-// pubDateFormatted, durationFormatted) and what the row shows, worked out once
+// pubDateFormatted, durationFormatted, description: what a filter searches) and what the row shows, worked out once
 // as the row is made: myTitle, shownTitle, mypubDateFormatted, icon,
 // locallabel, the names a screen reader reads (rowName, playName,
 // deleteName) and the row's font sizes promptFont, bodyFont and downloadFont (PromptFont, BodyFont and DownloadFont of the row)

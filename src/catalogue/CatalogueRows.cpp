@@ -83,6 +83,12 @@ QVariantMap CatalogueRows::row(qsizetype row) const
     return map;
 }
 
+QString CatalogueRows::searchText(qsizetype row) const
+{
+    const XmlNode& item = m_items.at(row).item;
+    return item.child(u"title").text() + u'\n' + item.child(u"description").text();
+}
+
 bool CatalogueRows::sameRow(qsizetype row, const RowSource& other, qsizetype otherRow) const
 {
     const auto* rows = dynamic_cast<const CatalogueRows*>(&other);

@@ -26,6 +26,8 @@ public:
     [[nodiscard]] qsizetype size() const override { return m_items.size(); }
     [[nodiscard]] QVariant value(qsizetype row, qsizetype role) const override;
     [[nodiscard]] QVariantMap row(qsizetype row) const override;
+    // The item's title and description.
+    [[nodiscard]] QString searchText(qsizetype row) const override;
     // Two catalogue rows are alike when they show the same element of the same reply the same way.
     [[nodiscard]] bool sameRow(qsizetype row, const RowSource& other, qsizetype otherRow) const override;
 

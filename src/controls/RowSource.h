@@ -15,6 +15,8 @@ public:
     [[nodiscard]] virtual QVariant value(qsizetype row, qsizetype role) const = 0;
     // The whole row, from role name to value.
     [[nodiscard]] virtual QVariantMap row(qsizetype row) const = 0;
+    // The text a filter looks for typed words in; a source without one is never found.
+    [[nodiscard]] virtual QString searchText(qsizetype) const { return {}; }
     // Whether `row` holds what `otherRow` of `other` holds; by default every value is compared.
     [[nodiscard]] virtual bool sameRow(qsizetype row, const RowSource& other, qsizetype otherRow) const
     {

@@ -3,6 +3,8 @@
 
 #include <QVariantMap>
 
+#include <string_view>
+
 namespace {
 
 class CatalogueListUiTest : public MainWindowTest
@@ -136,6 +138,92 @@ TEST_F(CatalogueListUiTest, AListCountsAllItsRowsAndTabFromARowGoesToThatRowsBut
     EXPECT_EQ(window->activeFocusItem(), accessibleItem(field(2, "downloadName"), QAccessible::Button));
     QTest::keyClick(window, Qt::Key_Tab);
     EXPECT_FALSE(view->isAncestorOf(window->activeFocusItem())) << "then out of the list, past the other rows";
+}
+
+TEST_F(CatalogueListUiTest, CtrlFFocusesTheFilterTypingKeepsTheRowsWithTheWordsAndEscapeEmptiesItFirst)
+{
+    ASSERT_TRUE(ScreenReader::press(accessibleItem(QStringLiteral("Archive"))));
+    QList<FeedItemSpec> items(3);
+    const char* titles[] = {"Dawn chorus", "At dusk", "Night owls"};
+    for (int i = 0; i < 3; ++i) {
+        items[i].guid = QStringLiteral("Archive-%1").arg(i + 1);
+        items[i].title = QString::fromLatin1(titles[i]);
+        items[i].description = QStringLiteral("A walk");
+    }
+    items[1].description = QStringLiteral("Owls at the Café");
+    ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, feedXml(QStringLiteral("Archive"), items)));
+    ListControl* list = radio.catalogue()->archiveList();
+    const QVariantList rows = list->rows();
+    const auto rowOf = [&](int row, const char* name) { return rows.at(row).toMap().value(QString::fromLatin1(name)).toString(); };
+    const auto shown = [&](int row) { return accessibleItem(rowOf(row, "rowName"), QAccessible::ListItem) != nullptr; };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(0) && shown(1) && shown(2); }));
+    // Whether a key press was taken by the window.
+    const auto taken = [&](Qt::Key key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &release);
+        return press.isAccepted();
+    };
+    const bool escapeBefore = taken(Qt::Key_Escape);
+
+    QQuickItem* field = accessibleItem(QStringLiteral("Filter episodes"), QAccessible::EditableText);
+    ASSERT_NE(field, nullptr);
+    QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(window->activeFocusItem(), field) << "Ctrl+F puts the keyboard in the list's filter";
+    for (const char key : std::string_view("cafe OWLS"))
+        QTest::keyClick(window, key);
+    EXPECT_EQ(list->filter(), QStringLiteral("cafe OWLS"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown(0) && !shown(2); })) << "rows without both words go";
+    EXPECT_TRUE(shown(1));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Description), QStringLiteral("1 of 3 episodes"));
+
+    QQuickItem* play = accessibleItem(rowOf(1, "playName"), QAccessible::Button);
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(ScreenReader::press(play));
+    EXPECT_TRUE(fakes.http.last().url.path().endsWith(u"/guid/" + items[1].guid)) << "the kept row's own episode";
+    ASSERT_TRUE(fakes.http.fail(fakes.http.last().id, HttpFailure{}));
+
+    field->forceActiveFocus();
+    EXPECT_TRUE(taken(Qt::Key_Escape)) << "the first Escape empties the filter";
+    EXPECT_TRUE(list->filter().isEmpty());
+    EXPECT_EQ(window->activeFocusItem(), field);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(0) && shown(1) && shown(2); }));
+    EXPECT_EQ(taken(Qt::Key_Escape), escapeBefore) << "the next Escape goes to the window as before";
+    EXPECT_TRUE(list->visible());
+}
+
+TEST_F(CatalogueListUiTest, CtrlFTypesIntoTheFilterOfTheListShownOnly)
+{
+    for (const char* title : {"Harbour lights", "Mountain air"}) {
+        BookmarkRow stored;
+        stored.guid = QString::fromLatin1(title).left(4);
+        stored.title = QString::fromLatin1(title);
+        stored.maintitle = QStringLiteral("Fireside");
+        radio.database().addBookmark(stored);
+    }
+    radio.loadBookMarks();
+    ListControl* downloaded = radio.catalogue()->bookmarkList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return accessibleItem(QStringLiteral("Downloaded podcasts"), QAccessible::List); }));
+    const auto typeFilter = [&](const char* typed) {
+        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        for (const char key : std::string_view(typed))
+            QTest::keyClick(window, key);
+    };
+    typeFilter("harb");
+    EXPECT_EQ(downloaded->filter(), QStringLiteral("harb"));
+    EXPECT_EQ(downloaded->model()->rowCount(), 1);
+    EXPECT_EQ(downloaded->countText(), QStringLiteral("1 of 2 episodes"));
+
+    ASSERT_TRUE(ScreenReader::press(accessibleItem(QStringLiteral("Daily"))));
+    FeedItemSpec item;
+    item.guid = QStringLiteral("Daily-1");
+    ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, feedXml(QStringLiteral("Daybreak Dispatch"), {item})));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return accessibleItem(QStringLiteral("Daily episodes"), QAccessible::List); }));
+    typeFilter("x");
+    EXPECT_EQ(radio.catalogue()->dailyList()->filter(), QStringLiteral("x"));
+    EXPECT_EQ(downloaded->filter(), QStringLiteral("harb")) << "the hidden list's filter stays as it was";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return accessibleItem(QStringLiteral("No episode holds these words."), QAccessible::StaticText); }));
 }
 
 TEST_F(CatalogueListUiTest, ADownloadedRowOffersPlayOnlyAndEachRowShowsItsOwnProgramme)

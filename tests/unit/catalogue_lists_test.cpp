@@ -364,6 +364,29 @@ TEST_P(CatalogueListsTest, ARowsButtonsLookTheEpisodeUpAndAnUnplayableOneLeavesT
     EXPECT_EQ(requestsTo(path()).size(), 2);
 }
 
+TEST_P(CatalogueListsTest, AFilteredRowsButtonsActOnThatRowsEpisode)
+{
+    FeedItemSpec dawn;
+    dawn.guid = QStringLiteral("E-1");
+    dawn.title = QStringLiteral("Dawn chorus");
+    FeedItemSpec dusk;
+    dusk.guid = QStringLiteral("E-2");
+    dusk.title = QStringLiteral("At dusk");
+    dusk.description = QStringLiteral("Owls at the Café");
+    press();
+    answer(path(), feedXml(QStringLiteral("Fireside"), {dawn, dusk}));
+    list()->setFilter(QStringLiteral("cafe owls"));
+    RowModel* shown = list()->model();
+    ASSERT_EQ(shown->rowCount(), 1);
+    EXPECT_EQ(list()->countText(), QStringLiteral("1 of 2 episodes"));
+    const int place = shown->data(shown->index(0), shown->roleNames().key(QByteArrayLiteral("sourceIndex"))).toInt();
+    lists.playListItem(place);
+    EXPECT_EQ(host.played, QStringList{QStringLiteral("E-2")});
+    lists.downloadListItem(place);
+    EXPECT_EQ(host.downloaded, QStringList{QStringLiteral("E-2")});
+    EXPECT_EQ(list()->selectedIndex(), place);
+}
+
 TEST_P(CatalogueListsTest, ADownloadedRowOffersNoDownloadAndItsDownloadDoesNothing)
 {
     host.storeDownload(QStringLiteral("E-2"), true);

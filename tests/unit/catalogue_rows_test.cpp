@@ -60,9 +60,11 @@ TEST(CatalogueRows, ARowHoldsWhatItsItemShows)
     model.setRoles(catalogueRowRoles());
     model.setRows(catalogueRows(held, 800));
     const QHash<int, QByteArray> roles = model.roleNames();
-    ASSERT_EQ(roles.size(), expected.size());
+    QVariantMap served = expected;
+    served.insert(u"sourceIndex"_s, 0); // the row's place among all, which the model adds
+    ASSERT_EQ(roles.size(), served.size());
     for (auto role = roles.cbegin(); role != roles.cend(); ++role)
-        EXPECT_EQ(model.data(model.index(0), role.key()), expected.value(QString::fromUtf8(role.value()))) << role.value().constData();
+        EXPECT_EQ(model.data(model.index(0), role.key()), served.value(QString::fromUtf8(role.value()))) << role.value().constData();
 }
 
 // A list of mixed programmes (the archive) names none in its channel: each

@@ -210,6 +210,26 @@ TEST_F(DownloadedListTest, ThePlayButtonPlaysThatRowsDownload)
     EXPECT_EQ(device.dialogs().openCount(), 0);
 }
 
+TEST_F(DownloadedListTest, AFilteredRowsButtonsActOnThatRowsDownload)
+{
+    download(bookmark(QStringLiteral("FIR-1"), QStringLiteral("First")));
+    BookmarkRow second = bookmark(QStringLiteral("FIR-2"), QStringLiteral("Second"));
+    second.description = QStringLiteral("Crème brûlée");
+    download(second);
+    downloads->loadBookMarks();
+    ListControl& list = *catalogue.bookmarkList();
+    list.setFilter(QStringLiteral("BRULEE"));
+    const RowModel& shown = *list.model();
+    ASSERT_EQ(shown.rowCount(), 1);
+    const int place = shown.data(shown.index(0), shown.roleNames().key(QByteArrayLiteral("sourceIndex"))).toInt();
+    downloads->playBookmark(place);
+    EXPECT_EQ(host.played, QStringList{QStringLiteral("FIR-2")});
+    EXPECT_EQ(list.selectedIndex(), place);
+    downloads->requestDelete(place);
+    ASSERT_NE(device.dialogs().current(), nullptr);
+    EXPECT_EQ(device.dialogs().current()->message, QStringLiteral("\"Second\""));
+}
+
 TEST_F(DownloadedListAppTest, ThePlayButtonPlaysThatRowsDownloadWithoutALookup)
 {
     download(bookmark(QStringLiteral("FIR-1"), QStringLiteral("First")));
