@@ -195,10 +195,15 @@ BENCHMARK(BM_WorstReadOfAMangledHour)->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    return runBesidePeers(argc, argv, [](const PeerReporter& reporter) {
+    return runBesidePeers(argc, argv, [](const PeerReporter& reporter, BenchTargets& targets) {
         if (const auto ratio = reporter.ratio("BM_SourceDecode/iterations:3", "BM_BareFfmpegDecode/iterations:3")) {
-            std::printf("source / bare FFmpeg decode of the hour (CPU time): %.3f (target at most 1.15); frames %lld / %lld\n",
-                        *ratio, static_cast<long long>(g_framesDecoded["source"]), static_cast<long long>(g_framesDecoded["bare"]));
+            std::printf("frames decoded: source %lld, bare FFmpeg %lld\n", static_cast<long long>(g_framesDecoded["source"]),
+                        static_cast<long long>(g_framesDecoded["bare"]));
+            targets.atMost("source / bare FFmpeg decode of the hour (CPU time)", *ratio, 1.15);
         }
+        if (const auto worst = reporter.counter("BM_SeekLatency/iterations:500", "worst_ms"))
+            targets.atMost("worst seek to a random position of the hour", *worst, 10, " ms");
+        if (const auto worst = reporter.counter("BM_WorstReadOfAMangledHour/iterations:1", "worst_read_cpu_ms"))
+            targets.atMost("worst read of the mangled hour (CPU time)", *worst, 10, " ms");
     });
 }
