@@ -17,7 +17,7 @@ void BenchTargets::add(const std::string& figure, double value, bool met, const 
     ++m_count;
     if (!met)
         m_missed.push_back(figure);
-    std::printf("%-62s %10.3f%s   target %s %g%s: %s\n", figure.c_str(), value, unit, relation, target, unit, met ? "met" : "MISSED");
+    std::printf("%-62s %10.3f%s   target %s %.4g%s: %s\n", figure.c_str(), value, unit, relation, target, unit, met ? "met" : "MISSED");
 }
 
 void BenchTargets::printSummary() const
