@@ -16,10 +16,11 @@
 #include <QtEndian>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <map>
+#include <vector>
 #include <optional>
 #include <random>
 #include <string>
@@ -31,50 +32,62 @@
 
 namespace {
 
-// What the bare loop and the source have decoded, so that both are seen to do the same work.
-std::map<std::string, qint64> g_framesDecoded;
-
-// The reference: the bare loop over the same hour.
-void BM_BareFfmpegDecode(benchmark::State& state)
+// The processor time this thread has used, in ms: what a read costs the
+// event thread, without the time other processes took the processor from it.
+double threadCpuMs()
 {
-    const QString path = BenchEpisodes::oneHour();
-    for (auto _ : state) {
-        const std::optional<qint64> frames = bareFfmpegDecode(path);
-        if (!frames) {
-            state.SkipWithError("cannot open the hour-long episode");
-            return;
-        }
-        g_framesDecoded["bare"] = *frames;
-    }
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
-BENCHMARK(BM_BareFfmpegDecode)->Unit(benchmark::kSecond)->Iterations(3);
 
-// The same hour through the app's source, read as the output reads it: 2048 frames at a time.
-void BM_SourceDecode(benchmark::State& state)
+// The hour through the app's source, read as the output reads it: 2048 frames at a time. The frames decoded.
+qint64 decodeThroughSource(FfmpegAudioSourceFactory& factory, VirtualClock& clock)
+{
+    std::unique_ptr<AudioSource> source = factory.open(QUrl::fromLocalFile(BenchEpisodes::oneHour()), {});
+    clock.runPending();
+    std::vector<float> out(2 * 2048);
+    Frames position;
+    for (;;) {
+        const AudioRead read = source->read(position, out);
+        position += Frames(read.frames);
+        if (read.frames == 0)
+            break;
+    }
+    return position.count();
+}
+
+// The source against the bare loop over the same hour, one after the other in
+// each iteration, so that a change in the machine's load between them moves
+// one pair, not the figure: the median, least and most of the pairs' ratios.
+void BM_SourceAgainstBareDecode(benchmark::State& state)
 {
     VirtualClock clock;
     QtDownloader downloader;
     QTemporaryDir cache;
     FfmpegAudioSourceFactory factory(downloader, clock, cache.path(), QFileInfo(BenchEpisodes::oneHour()).absolutePath());
-    std::vector<float> out(2 * 2048);
+    std::vector<double> ratios;
     for (auto _ : state) {
-        std::unique_ptr<AudioSource> source = factory.open(QUrl::fromLocalFile(BenchEpisodes::oneHour()), {});
-        clock.runPending();
-        Frames position;
-        for (;;) {
-            const AudioRead read = source->read(position, out);
-            position += Frames(read.frames);
-            if (read.frames == 0)
-                break;
-        }
-        if (position == Frames()) {
-            state.SkipWithError("the source decoded nothing");
+        double start = threadCpuMs();
+        const std::optional<qint64> bare = bareFfmpegDecode(BenchEpisodes::oneHour());
+        const double bareMs = threadCpuMs() - start;
+        start = threadCpuMs();
+        const qint64 decoded = decodeThroughSource(factory, clock);
+        const double sourceMs = threadCpuMs() - start;
+        if (!bare || decoded == 0) {
+            state.SkipWithError("cannot decode the hour-long episode");
             return;
         }
-        g_framesDecoded["source"] = position.count();
+        ratios.push_back(sourceMs / bareMs);
+        state.counters["bare_frames"] = double(*bare);
+        state.counters["source_frames"] = double(decoded);
     }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio_median"] = ratios[ratios.size() / 2];
+    state.counters["ratio_least"] = ratios.front();
+    state.counters["ratio_most"] = ratios.back();
 }
-BENCHMARK(BM_SourceDecode)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(BM_SourceAgainstBareDecode)->Unit(benchmark::kSecond)->Iterations(5);
 
 // A seek to a random position of the hour, with every byte present: the time of one read there.
 void BM_SeekLatency(benchmark::State& state)
@@ -103,15 +116,6 @@ void BM_SeekLatency(benchmark::State& state)
     state.counters["worst_ms"] = worstMs;
 }
 BENCHMARK(BM_SeekLatency)->Unit(benchmark::kMicrosecond)->Iterations(500);
-
-// The processor time this thread has used, in ms: what a read costs the
-// event thread, without the time other processes took the processor from it.
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 // Reads a source to its end in pulls of 2048 frames as the output does, timing each read.
 struct PullTimes
@@ -195,10 +199,16 @@ BENCHMARK(BM_WorstReadOfAMangledHour)->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    return runBesidePeers(argc, argv, [](const PeerReporter& reporter) {
-        if (const auto ratio = reporter.ratio("BM_SourceDecode/iterations:3", "BM_BareFfmpegDecode/iterations:3")) {
-            std::printf("source / bare FFmpeg decode of the hour (CPU time): %.3f (target at most 1.15); frames %lld / %lld\n",
-                        *ratio, static_cast<long long>(g_framesDecoded["source"]), static_cast<long long>(g_framesDecoded["bare"]));
+    return runBesidePeers(argc, argv, [](const PeerReporter& reporter, BenchTargets& targets) {
+        const std::string decode = "BM_SourceAgainstBareDecode/iterations:5";
+        if (const auto ratio = reporter.counter(decode, "ratio_median")) {
+            std::printf("source / bare FFmpeg decode of the hour, pair by pair (thread CPU time): least %.3f, most %.3f\n",
+                        reporter.counter(decode, "ratio_least").value_or(0), reporter.counter(decode, "ratio_most").value_or(0));
+            targets.atMost("source / bare FFmpeg decode of the hour (median of 5 pairs)", *ratio, 1.15);
         }
+        if (const auto worst = reporter.counter("BM_SeekLatency/iterations:500", "worst_ms"))
+            targets.atMost("worst seek to a random position of the hour", *worst, 10, " ms");
+        if (const auto worst = reporter.counter("BM_WorstReadOfAMangledHour/iterations:1", "worst_read_cpu_ms"))
+            targets.atMost("worst read of the mangled hour (CPU time)", *worst, 10, " ms");
     });
 }

@@ -131,9 +131,9 @@ BENCHMARK(BM_EveryRowRead)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return runBesidePeers(argc, argv, [](const PeerReporter& reporter) {
+    return runBesidePeers(argc, argv, [](const PeerReporter& reporter, BenchTargets& targets) {
         if (const auto ratio = reporter.ratio("BM_ArchiveOf10000Shown", "BM_BareStreamReaderPassOf10000"))
-            std::printf("archive of 10,000 shown / bare QXmlStreamReader pass of the same feed (CPU time): %.2f (target 1.30)\n", *ratio);
+            targets.atMost("archive of 10,000 shown / bare QXmlStreamReader pass (CPU time)", *ratio, 1.3);
         if (const auto ratio = reporter.ratio("BM_DecodeOf10000", "BM_BareStreamReaderPassOf10000"))
             std::printf("decoder alone / bare QXmlStreamReader pass (CPU time): %.2f\n", *ratio);
     });

@@ -2,6 +2,7 @@
 #include "platform/qt/QtClock.h"
 #include "platform/qt/QtDownloader.h"
 #include "storage/downloadmanager.h"
+#include "shared/PeerReporter.h"
 #include "support/DemoPublisher.h"
 
 #include <QCoreApplication>
@@ -181,9 +182,5 @@ BENCHMARK(BM_Download500MBAgainstCurl)->Iterations(3)->UseManualTime()->Unit(ben
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBesidePeers(argc, argv, [](const PeerReporter&, BenchTargets&) {});
 }

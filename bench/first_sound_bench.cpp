@@ -1,6 +1,7 @@
 #include "platform/doubles/VirtualClock.h"
 #include "platform/qt/FfmpegAudioSourceFactory.h"
 #include "platform/qt/QtDownloader.h"
+#include "shared/PeerReporter.h"
 #include "support/DemoPublisher.h"
 
 #include <QCoreApplication>
@@ -97,9 +98,5 @@ BENCHMARK(BM_MpvFirstSound)->DenseRange(0, int(kLayouts.size()) - 1)->UseManualT
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBesidePeers(argc, argv, [](const PeerReporter&, BenchTargets&) {});
 }

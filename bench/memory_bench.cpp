@@ -7,6 +7,7 @@
 #include "player/SoundPlayer.h"
 #include "shared/BareDecode.h"
 #include "shared/BenchEpisodes.h"
+#include "shared/BenchTargets.h"
 #include "support/DemoPublisher.h"
 #include "support/PanelHost.h"
 
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -196,16 +198,16 @@ std::optional<Spread> spreadOf(const char* name)
 }
 
 // The app's worst run against the floor's.
-void printFigure(const Figure& figure, const std::optional<Spread>& app, const std::optional<Spread>& floor)
+void printFigure(const Figure& figure, const std::optional<Spread>& app, const std::optional<Spread>& floor, BenchTargets& targets)
 {
     if (!app || !floor) {
         std::printf("%-12s  %s\n", figure.episode, !app ? "the app's figure failed" : "the floor's figure failed");
         return;
     }
     const double target = floor->most + kTargetAboveFloorMiB;
-    std::printf("%-12s  %5.1f to %5.1f  %5.1f to %5.1f  %6.1f  %s  (sound %.0f s / %.0f s)\n", figure.episode, app->least,
-                app->most, floor->least, floor->most, target, app->most <= target ? "met" : "missed", app->soundSeconds,
-                floor->soundSeconds);
+    std::printf("%-12s  %5.1f to %5.1f  %5.1f to %5.1f  %6.1f  (sound %.0f s / %.0f s)\n", figure.episode, app->least,
+                app->most, floor->least, floor->most, target, app->soundSeconds, floor->soundSeconds);
+    targets.atMost(std::string("worst run above the start, ") + figure.episode, app->most, target, " MiB");
 }
 
 } // namespace
@@ -235,10 +237,12 @@ int main(int argc, char** argv)
     }
     std::printf("\nPeak resident size above the start, to the end of the episode (MiB), over %d fresh processes each:\n", kRuns);
     std::printf("%-12s  %14s  %14s  %6s\n", "episode", "app", "floor", "target");
+    BenchTargets targets("memory_bench");
     for (std::size_t i = 0; i < measured.size(); ++i)
-        printFigure(kFigures[i], measured[i].first, measured[i].second);
+        printFigure(kFigures[i], measured[i].first, measured[i].second, targets);
     std::printf("floor: a bare FFmpeg open and decode of the same file; target: the app's worst run at most %.0f MiB above "
                 "the floor's\n",
                 kTargetAboveFloorMiB);
+    targets.printSummary();
     return 0;
 }

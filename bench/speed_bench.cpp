@@ -14,23 +14,23 @@
 #include <benchmark/benchmark.h>
 #include <sonic.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <map>
 #include <string>
 
 // The speed path (the app's source, the pump, SoundTouch) against a bare
-// FFmpeg decode into a bare SoundTouch loop with the same settings, a
-// GStreamer scaletempo pipeline and a Sonic stretch, all over the same hour.
-// CPU seconds per hour of audio, the output's length error and the resident
-// memory while it runs.
+// FFmpeg decode into a bare SoundTouch loop with the same settings and a
+// Sonic stretch of the same decode, all in this process, flat out over the
+// same hour: the same work, so the ratios are what the app's path adds. A
+// player's whole cost at speed, in real time to a sound server, is measured
+// beside mpv and GStreamer by bench/app-cpu. CPU seconds per hour of audio,
+// the output's length error and the resident memory while it runs.
 
 namespace {
 
@@ -48,14 +48,6 @@ double processCpuSeconds()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-double childrenCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 qint64 residentKiB()
@@ -177,21 +169,6 @@ void BM_Sonic(benchmark::State& state)
 }
 BENCHMARK(BM_Sonic)->Arg(15)->Arg(20)->Unit(benchmark::kSecond)->Iterations(1);
 
-void BM_GStreamerScaletempo(benchmark::State& state)
-{
-    const std::string command = std::string(CORVANE_SOURCE_DIR) + "/bench/gst-scaletempo '"
-        + BenchEpisodes::oneHour().toStdString() + "' " + std::to_string(tempoOf(state));
-    for (auto _ : state) {
-        const double cpu = childrenCpuSeconds();
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("the GStreamer pipeline did not run (gstreamer1.0-plugins-good, -libav, python3-gst-1.0)");
-            return;
-        }
-        g_figures[key("GStreamer scaletempo", state)] = {childrenCpuSeconds() - cpu, 0, 0, 0};
-    }
-}
-BENCHMARK(BM_GStreamerScaletempo)->Arg(15)->Arg(20)->Unit(benchmark::kSecond)->Iterations(1);
-
 // SoundTouch's settings for speech, compared on 40 s of the demo's speech at 1.5 and 2:
 // CPU time, and how periodic the voiced stretches stay beside the input (1 when no splice misses the pitch).
 struct Candidate
@@ -285,27 +262,30 @@ double perHour(const Figure& f, const Figure& reference)
     return frames > 0 ? f.cpuSeconds * 3600.0 * 44100.0 / double(frames) : 0;
 }
 
-void report()
+void report(BenchTargets& targets)
 {
     for (const char* tempo : {"15", "20"}) {
         const std::string t = tempo;
         const Figure app = g_figures["speed path/" + t];
         std::printf("\n-- tempo %s\n", t == "15" ? "1.5" : "2.0");
-        for (const std::string name : {"speed path", "bare FFmpeg + SoundTouch", "GStreamer scaletempo", "bare FFmpeg + Sonic"}) {
+        const std::string at = t == "15" ? " at 1.5x" : " at 2x";
+        for (const auto& [name, target] : {std::pair<std::string, double>{"speed path", 0}, {"bare FFmpeg + SoundTouch", 1.2},
+                                           {"bare FFmpeg + Sonic", 0.8}}) {
             const auto it = g_figures.find(name + '/' + t);
             if (it == g_figures.end())
                 continue;
             const double cpu = perHour(it->second, app);
-            std::printf("%-26s %6.2f CPU s per hour of audio", name.c_str(), cpu);
-            if (name != "speed path" && cpu > 0)
-                std::printf("   speed path / this: %.2f", perHour(app, app) / cpu);
-            std::printf("\n");
+            std::printf("%-26s %6.2f CPU s per hour of audio\n", name.c_str(), cpu);
+            if (target > 0 && cpu > 0)
+                targets.atMost("speed path / " + name + at, perHour(app, app) / cpu, target);
         }
         if (app.inputFrames > 0) {
             const double expected = double(app.inputFrames) / (t == "15" ? 1.5 : 2.0);
-            std::printf("output length error: %+.1f ms (%lld frames out of %lld in)\n",
-                        (double(app.outputFrames) - expected) / 44.1, static_cast<long long>(app.outputFrames),
-                        static_cast<long long>(app.inputFrames));
+            const double errorMs = (double(app.outputFrames) - expected) / 44.1;
+            std::printf("output length error: %+.1f ms (%lld frames out of %lld in)\n", errorMs,
+                        static_cast<long long>(app.outputFrames), static_cast<long long>(app.inputFrames));
+            if (t == "20")
+                targets.atMost("output length error of the hour at 2x (magnitude)", std::abs(errorMs), 10, " ms");
             std::printf("resident memory growth from opening to the end of the hour: %lld KiB\n", static_cast<long long>(app.peakRssGrowthKiB));
         }
     }
@@ -316,12 +296,11 @@ void report()
     std::printf("\n-- SoundTouch settings over 40 s of speech (CPU ms; periodicity out/in)\n");
     for (const auto& [name, figure] : g_settings)
         std::printf("%-55s %7.1f ms   %.3f\n", name.c_str(), figure.first * 1000.0, figure.second);
-    std::printf("targets: speed path at most 1.2x the bare SoundTouch loop, 0.4x GStreamer, 0.8x Sonic; 2x of an hour within 10 ms\n");
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return runBesidePeers(argc, argv, [](const PeerReporter&) { report(); });
+    return runBesidePeers(argc, argv, [](const PeerReporter&, BenchTargets& targets) { report(targets); });
 }

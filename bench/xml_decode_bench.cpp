@@ -126,7 +126,7 @@ BENCHMARK(BM_BareStreamReaderPassAtTheByteCap)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return runBesidePeers(argc, argv, [](const PeerReporter& reporter) {
+    return runBesidePeers(argc, argv, [](const PeerReporter& reporter, BenchTargets&) {
         if (const auto ratio = reporter.ratio("BM_DecodeFeedWith50Items", "BM_BareStreamReaderPass"))
             std::printf("decoder / bare QXmlStreamReader pass of the same feed (CPU time): %.2f\n", *ratio);
         if (const auto ratio = reporter.ratio("BM_DecodeSmallestElementsAtTheByteCap", "BM_BareStreamReaderPassAtTheByteCap"))

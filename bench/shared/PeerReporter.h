@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shared/BenchTargets.h"
+
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -19,6 +22,8 @@ public:
         for (const Run& run : runs) {
             m_cpuTime[run.benchmark_name()] = run.GetAdjustedCPUTime();
             m_cpuMs[run.benchmark_name()] = run.GetAdjustedCPUTime() * 1000.0 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            for (const auto& [name, counter] : run.counters)
+                m_counters[run.benchmark_name() + '/' + name] = counter.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -40,13 +45,22 @@ public:
         return found == m_cpuMs.end() ? std::nullopt : std::optional<double>(found->second);
     }
 
+    // A counter the benchmark `name` set; nothing when it did not run.
+    [[nodiscard]] std::optional<double> counter(const std::string& name, const std::string& counter) const
+    {
+        const auto it = m_counters.find(name + '/' + counter);
+        return it == m_counters.end() ? std::nullopt : std::optional(it->second);
+    }
+
 private:
     std::map<std::string, double> m_cpuTime;
     std::map<std::string, double> m_cpuMs;
+    std::map<std::string, double> m_counters;
 };
 
 // Runs the program's benchmarks with a PeerReporter and hands it to `report`
-// afterwards, to print each figure beside its peer's.
+// afterwards, to print each figure beside its peer's and hold the figures to
+// their targets; the targets' summary line comes last.
 template<class Report>
 int runBesidePeers(int argc, char** argv, Report report)
 {
@@ -54,7 +68,9 @@ int runBesidePeers(int argc, char** argv, Report report)
     benchmark::Initialize(&argc, argv);
     PeerReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    report(reporter);
+    BenchTargets targets(QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString());
+    report(reporter, targets);
+    targets.printSummary();
     benchmark::Shutdown();
     return 0;
 }
