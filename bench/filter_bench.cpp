@@ -138,19 +138,16 @@ void BM_FirstKeyOf10000(benchmark::State& state)
 }
 BENCHMARK(BM_FirstKeyOf10000)->Unit(benchmark::kMicrosecond);
 
-const char* missed(bool met) { return met ? "" : "  MISSED"; }
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return runBesidePeers(argc, argv, [](const PeerReporter& reporter) {
+    return runBesidePeers(argc, argv, [](const PeerReporter& reporter, BenchTargets& targets) {
         if (const auto ratio = reporter.ratio("BM_FilterKeyOf10000", "BM_BareContainsKeyOf10000"))
-            std::printf("filter key over 10,000 / bare QString::contains pass of the same words (CPU time): %.2f (target 2.00)%s\n",
-                        *ratio, missed(*ratio <= 2.0));
+            targets.atMost("filter key over 10,000 / bare QString::contains pass of the same words (CPU time)", *ratio, 2.0);
         for (const char* name : {"BM_FilterKeyOf10000", "BM_FirstKeyOf10000"}) {
             if (const auto ms = reporter.cpuMs(name))
-                std::printf("%s: %.2f ms a key (target 16 ms)%s\n", name, *ms, missed(*ms < 16.0));
+                targets.atMost(std::string(name) + ": a key", *ms, 16.0, " ms");
         }
     });
 }

@@ -127,7 +127,9 @@ BENCHMARK(BM_BareDecodeOfAnHour)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    return runBesidePeers(argc, argv, [](const PeerReporter&) {
+    return runBesidePeers(argc, argv, [](const PeerReporter& reporter, BenchTargets& targets) {
+        if (const auto writes = reporter.counter("BM_AnHourOfPlaying/iterations:3", "writes_per_hour"))
+            targets.atMost("position writes per hour of playing", *writes, 360);
         if (g_writeCpuMsPerHour >= 0 && g_decodeCpuMsPerHour > 0)
             std::printf("position writes / bare decode, CPU time per hour of playing: %.1f ms / %.0f ms = %.5f\n",
                         g_writeCpuMsPerHour, g_decodeCpuMsPerHour, g_writeCpuMsPerHour / g_decodeCpuMsPerHour);
