@@ -5,8 +5,7 @@
 #include "app/LaunchOptions.h"
 #include "desktop/MprisService.h"
 #include "platform/Platform.h"
-#include "platform/qt/FfmpegAudioProbe.h"
-#include "platform/qt/FfmpegAudioSourceFactory.h"
+#include "platform/qt/AudioModule.h"
 #include "platform/qt/MallocArenas.h"
 #include "platform/qt/SoundTouchStretcher.h"
 #include "platform/qt/QtAppStorage.h"
@@ -148,7 +147,7 @@ int main(int argc, char** argv)
     }
     storage->removeLeftovers();
     QtHttpClient http;
-    QtDownloader downloader;
+    QtDownloader downloader({.acceptBody = AudioModule::opensAsAudio});
     QtScreen screen;
     QtSecureStore secureStore;
     QtDeviceServices device(clock, storage->directory());
@@ -156,16 +155,15 @@ int main(int argc, char** argv)
     QtMailComposer mail(helpers);
     QtBrowser browser(helpers);
     // Streams are cached on disk as they arrive, never held in memory.
-    FfmpegAudioSourceFactory audioSources(downloader, clock,
-                                          QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/streams"),
-                                          storage->directory());
+    LazyModuleAudio audio(downloader, clock,
+                          QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/streams"),
+                          storage->directory());
     const auto audioOutput = createSystemAudioOutput(clock);
     SoundTouchStretcherFactory stretchers;
-    FfmpegAudioProbe audioProbe;
     Platform platform{clock,        http,         downloader, *storage,   screen,
-                      secureStore,  device,       mail,       browser,    audioSources,
+                      secureStore,  device,       mail,       browser,    audio,
                       *audioOutput, stretchers,   &QtSqlDatabase::open, [] { QCoreApplication::quit(); },
-                      audioProbe};
+                      audio};
 
     CORVANE_Radio_a radio(platform, options.config);
     AppSingleton::setInstance(&radio);
