@@ -4,6 +4,7 @@
 #include "app/CORVANE_Radio_a.h"
 #include "app/LaunchOptions.h"
 #include "desktop/MprisService.h"
+#include "platform/LazyAudioOutput.h"
 #include "platform/Platform.h"
 #include "platform/qt/AudioModule.h"
 #include "platform/qt/MallocArenas.h"
@@ -158,11 +159,11 @@ int main(int argc, char** argv)
     LazyModuleAudio audio(downloader, clock,
                           QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/streams"),
                           storage->directory());
-    const auto audioOutput = createSystemAudioOutput(clock);
+    LazyAudioOutput audioOutput([&clock] { return createSystemAudioOutput(clock); });
     SoundTouchStretcherFactory stretchers;
     Platform platform{clock,        http,         downloader, *storage,   screen,
                       secureStore,  device,       mail,       browser,    audio,
-                      *audioOutput, stretchers,   &QtSqlDatabase::open, [] { QCoreApplication::quit(); },
+                      audioOutput,  stretchers,   &QtSqlDatabase::open, [] { QCoreApplication::quit(); },
                       audio};
 
     CORVANE_Radio_a radio(platform, options.config);
