@@ -31,6 +31,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <variant>
 
 #include <sys/socket.h>
@@ -115,6 +116,10 @@ bool printedLaunchInfo(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], kRendererProbeOption) == 0) {
+        QGuiApplication probe(argc, argv);
+        return printOpenGlRenderer();
+    }
     if (printedLaunchInfo(argc, argv))
         return 0;
     useOneMallocArena();
