@@ -230,9 +230,11 @@ Window {
         text: window.shell.danger.text
     }
 
-    Splash {
+    // Made only while it shows: its picture is window-sized, twice over in the software renderer.
+    Loader {
         anchors.fill: parent
-        visible: window.shell.splash.visible
+        active: window.shell.splash.visible
+        source: "shell/Splash.qml"
     }
 
     DialogView {

@@ -4,9 +4,9 @@
 #include "app/CORVANE_Radio_a.h"
 #include "app/LaunchOptions.h"
 #include "desktop/MprisService.h"
+#include "platform/LazyAudioOutput.h"
 #include "platform/Platform.h"
-#include "platform/qt/FfmpegAudioProbe.h"
-#include "platform/qt/FfmpegAudioSourceFactory.h"
+#include "platform/qt/AudioModule.h"
 #include "platform/qt/MallocArenas.h"
 #include "platform/qt/SoundTouchStretcher.h"
 #include "platform/qt/QtAppStorage.h"
@@ -31,6 +31,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <variant>
 
 #include <sys/socket.h>
@@ -115,6 +116,10 @@ bool printedLaunchInfo(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], kRendererProbeOption) == 0) {
+        QGuiApplication probe(argc, argv);
+        return printOpenGlRenderer();
+    }
     if (printedLaunchInfo(argc, argv))
         return 0;
     useOneMallocArena();
@@ -148,7 +153,7 @@ int main(int argc, char** argv)
     }
     storage->removeLeftovers();
     QtHttpClient http;
-    QtDownloader downloader;
+    QtDownloader downloader({.acceptBody = AudioModule::opensAsAudio});
     QtScreen screen;
     QtSecureStore secureStore;
     QtDeviceServices device(clock, storage->directory());
@@ -156,16 +161,15 @@ int main(int argc, char** argv)
     QtMailComposer mail(helpers);
     QtBrowser browser(helpers);
     // Streams are cached on disk as they arrive, never held in memory.
-    FfmpegAudioSourceFactory audioSources(downloader, clock,
-                                          QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/streams"),
-                                          storage->directory());
-    const auto audioOutput = createSystemAudioOutput(clock);
+    LazyModuleAudio audio(downloader, clock,
+                          QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/streams"),
+                          storage->directory());
+    LazyAudioOutput audioOutput([&clock] { return createSystemAudioOutput(clock); });
     SoundTouchStretcherFactory stretchers;
-    FfmpegAudioProbe audioProbe;
     Platform platform{clock,        http,         downloader, *storage,   screen,
-                      secureStore,  device,       mail,       browser,    audioSources,
-                      *audioOutput, stretchers,   &QtSqlDatabase::open, [] { QCoreApplication::quit(); },
-                      audioProbe};
+                      secureStore,  device,       mail,       browser,    audio,
+                      audioOutput,  stretchers,   &QtSqlDatabase::open, [] { QCoreApplication::quit(); },
+                      audio};
 
     CORVANE_Radio_a radio(platform, options.config);
     AppSingleton::setInstance(&radio);

@@ -7,3 +7,11 @@
 // in QT_QUICK_BACKEND or QSG_RHI_BACKEND is left alone. Call before the
 // first window is made.
 void chooseSceneRenderer();
+
+// The app started again with only this option prints the OpenGL renderer's
+// name and exits: chooseSceneRenderer asks a child, since the driver a probe
+// loads stays mapped for good (llvmpipe: some 60 MiB) even when the window
+// then draws without it.
+inline constexpr char kRendererProbeOption[] = "--opengl-renderer-probe";
+// The child's side; gives the exit code. Prints nothing when no context can be made.
+int printOpenGlRenderer();

@@ -145,6 +145,10 @@ QtSqlDatabase::Check QtSqlDatabase::check()
         return Check::Failed;
     }
     QList<QVariantList> rows;
+    // SQLite's page cache grows to 2 MiB by default, and the check below reads
+    // every page; the app's statements each touch a few rows.
+    if (const auto error = run(m_connection, u"PRAGMA cache_size = -512"_s, {}, rows))
+        qCDebug(lcSql) << "cache_size failed:" << error->nativeErrorCode();
     if (const auto error = run(m_connection, u"PRAGMA quick_check"_s, {}, rows)) {
         const int code = primaryCode(*error);
         qCDebug(lcSql) << "quick_check failed:" << code;
