@@ -25,6 +25,8 @@ Item {
     required property int promptFont
     required property int bodyFont
     required property int downloadFont
+    required property string heardText
+    required property real heardShare
     property bool selected: false
     // The row the arrows reached takes the keyboard, and only its buttons
     // are on the Tab path: Tab from a row cannot reach another row's.
@@ -127,8 +129,30 @@ Item {
                     font.bold: true
                     wrapMode: Text.NoWrap
                 }
+                PlainLabel {
+                    objectName: "heardText"
+                    height: dateLabel.height
+                    verticalAlignment: Text.AlignVCenter
+                    visible: row.heardText.length > 0
+                    width: visible ? implicitWidth : 0
+                    text: row.heardText
+                    color: Theme.muted
+                    font.pixelSize: row.smallSize
+                    wrapMode: Text.NoWrap
+                }
             }
         }
+    }
+
+    // The share heard, a thin bar along the row's foot.
+    Rectangle {
+        objectName: "heardBar"
+        visible: row.heardShare > 0
+        anchors { left: parent.left; bottom: parent.bottom; leftMargin: Theme.radius }
+        width: (row.width - 2 * Theme.radius) * row.heardShare
+        height: 3
+        color: Theme.accent
+        Accessible.ignored: true
     }
 
     Row {

@@ -18,6 +18,8 @@ Item {
     required property string icon
     required property string locallabel
     required property string rowName
+    required property string heardText
+    required property real heardShare
     required property string playName
     required property string deleteName
     required property int promptFont
@@ -100,11 +102,23 @@ Item {
         PlainLabel {
             id: locallabel
             width: parent.width
-            text: row.locallabel
+            // What was heard goes beside the length: the row's height has no room for a line more.
+            text: row.heardText.length > 0 ? row.locallabel + "  ·  " + row.heardText : row.locallabel
             color: Theme.accent
             font.pixelSize: row.smallSize
             font.bold: true
         }
+    }
+
+    // The share heard, a thin bar along the row's foot.
+    Rectangle {
+        objectName: "heardBar"
+        visible: row.heardShare > 0
+        anchors { left: parent.left; bottom: parent.bottom; leftMargin: Theme.radius }
+        width: (row.width - 2 * Theme.radius) * row.heardShare
+        height: 3
+        color: Theme.accent
+        Accessible.ignored: true
     }
 
     Rectangle {

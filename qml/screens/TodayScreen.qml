@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Corvane
 
-// Today's programme: its title and description, the play button and the today download control.
+// Today's programme: its title and description, what was heard of it, the play button and the today download control.
 Item {
     id: screen
     required property TodayModel today
@@ -70,6 +70,14 @@ Item {
                             maximumLineCount: 4
                             elide: Text.ElideRight
                             Accessible.description: text
+                        }
+                        PlainLabel {
+                            width: parent.width
+                            visible: text.length > 0
+                            text: screen.today.todayHeard.text
+                            color: Theme.muted
+                            font.pixelSize: Theme.size(screen.fonts.DownloadFont, 11)
+                            Accessible.name: screen.today.todayHeardSpoken.text
                         }
                     }
                 }

@@ -34,6 +34,7 @@ CORVANE_Radio_a::CORVANE_Radio_a(Platform& platform, Config config, QObject* par
     m_player = &m_playerScreen->player();
     m_listening = std::make_unique<ListeningPositions>(platform.clock, m_datamanager->connection(), *m_player,
                                                        *m_playerPanel->resumeNotice());
+    m_listening->onHeardChanged([this] { showHeard(); });
     for (NoticeControl* notice : {m_today->todayNotice(), m_catalogue->dailyNotice(), m_catalogue->firesideNotice(),
                                   m_catalogue->archiveNotice(), m_playerPanel->stallNotice(), m_playerPanel->soundNotice()})
         m_shell->announcer()->follow(notice);

@@ -101,6 +101,8 @@ public:
     void setFonts();
     // The window's size changed: the fonts and the rows' fonts follow its height.
     void followScreenSize();
+    // A position was written or an episode marked played: the lists and the today screen say so.
+    void showHeard();
     [[nodiscard]] int getDriveSpace() const;
     // Downloads need more than 60 MB free.
     [[nodiscard]] bool hasRoomForDownload() const;
@@ -336,6 +338,8 @@ public:
     void lookUpStoredEpisode(const QString& guid, std::function<void(std::optional<PodcastRecord>)> done) override;
     void endWaitingEpisode() override;
     void downloadReleased() override;
+    // Both the lists' and the downloads' source of what was heard.
+    [[nodiscard]] QHash<QString, Heard> heardAll() const override;
 
     // What today's programme and the lookup use of the application (app/episodesHost.cpp).
     [[nodiscard]] bool beginRequest() override;
@@ -353,6 +357,7 @@ public:
     [[nodiscard]] bool hasDownloadedFile(const QString& guid) const override;
     void startAutoDownload(const QString& link, const QString& guid) override;
     void clearDownloadState() override;
+    [[nodiscard]] Heard heard(const QString& guid) const override;
     void setPlayerLocal(bool local) override;
     void openPlayer() override;
     void returnToToday() override;

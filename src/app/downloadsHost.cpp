@@ -54,3 +54,20 @@ void CORVANE_Radio_a::downloadReleased()
 {
     m_sleep.downloadReleased();
 }
+
+QHash<QString, Heard> CORVANE_Radio_a::heardAll() const
+{
+    return m_listening ? m_listening->heardAll() : QHash<QString, Heard>{};
+}
+
+Heard CORVANE_Radio_a::heard(const QString& guid) const
+{
+    return m_listening ? m_listening->heard(guid) : Heard{};
+}
+
+void CORVANE_Radio_a::showHeard()
+{
+    m_lists.refreshRows();
+    m_downloads.refreshBookmarkRows();
+    m_todayProgramme.showHeard();
+}

@@ -155,8 +155,8 @@ void CORVANE_Radio_a::setFonts()
 void CORVANE_Radio_a::followScreenSize()
 {
     sizeFonts();
-    m_lists.resizeRows();
-    m_downloads.resizeBookmarkRows();
+    m_lists.refreshRows();
+    m_downloads.refreshBookmarkRows();
 }
 
 void CORVANE_Radio_a::sizeFonts()

@@ -11,7 +11,7 @@ namespace {
 // Long enough for two lines of the row at its prompt size.
 constexpr qsizetype kShownTitleLength = 70;
 
-QVariantMap bookmarkListRow(const BookmarkEntry& b, int screenHeight)
+QVariantMap bookmarkListRow(const BookmarkEntry& b, const Heard& heard, int screenHeight)
 {
     QVariantMap row{
         {QStringLiteral("id"), b.id},
@@ -39,7 +39,10 @@ QVariantMap bookmarkListRow(const BookmarkEntry& b, int screenHeight)
     row.insert(QStringLiteral("shownTitle"), RowText::truncate(myTitle, kShownTitleLength));
     // Every button of the list has a name of its own for a screen reader.
     const QString named = RowText::spokenName(RowText::removeCarriageReturns(myTitle), date);
-    row.insert(QStringLiteral("rowName"), named);
+    const QString spoken = heardSpoken(heard);
+    row.insert(QStringLiteral("rowName"), spoken.isEmpty() ? named : named + QStringLiteral(", ") + spoken);
+    row.insert(QStringLiteral("heardText"), heardText(heard));
+    row.insert(QStringLiteral("heardShare"), heardBar(heard));
     row.insert(QStringLiteral("playName"), QString(QStringLiteral("Play ") + named));
     row.insert(QStringLiteral("deleteName"), QString(QStringLiteral("Delete ") + named));
     return row;
@@ -54,14 +57,15 @@ QStringList bookmarkListRoles()
             QStringLiteral("promptFont"), QStringLiteral("bodyFont"),      QStringLiteral("downloadFont"),
             QStringLiteral("locallabel"), QStringLiteral("icon"),          QStringLiteral("mypubDateFormatted"),
             QStringLiteral("myTitle"),   QStringLiteral("shownTitle"),    QStringLiteral("rowName"),
-            QStringLiteral("playName"),  QStringLiteral("deleteName"),    QStringLiteral("description")};
+            QStringLiteral("playName"),  QStringLiteral("deleteName"),    QStringLiteral("description"),
+            QStringLiteral("heardText"), QStringLiteral("heardShare")};
 }
 
-QVariantList bookmarkListRows(const QList<BookmarkEntry>& bookmarks, int screenHeight)
+QVariantList bookmarkListRows(const QList<BookmarkEntry>& bookmarks, const QHash<QString, Heard>& heard, int screenHeight)
 {
     QVariantList rows;
     rows.reserve(bookmarks.size());
     for (const BookmarkEntry& b : bookmarks)
-        rows.append(bookmarkListRow(b, screenHeight));
+        rows.append(bookmarkListRow(b, heard.value(b.guid), screenHeight));
     return rows;
 }

@@ -97,7 +97,7 @@ void CatalogueLists::markDownloads(Held& list, bool fileTest)
 void CatalogueLists::showRows(const Held& list)
 {
     // One model change for the whole list: the view redraws once.
-    list.control->setRows(catalogueRows(list.items, m_screen.resolution().height()));
+    list.control->setRows(catalogueRows(list.items, m_host.heardAll(), m_screen.resolution().height()));
     m_controls.showOnly(list.control);
     // The rows show the programmes' own pictures, which are there at once:
     // every row reports its icon as it is made.
@@ -168,14 +168,15 @@ void CatalogueLists::removeChosenRow()
     const int index = list->lastSelectedIndex;
     if (index >= 0 && index < list->items.size())
         list->items.removeAt(index);
-    list->control->setRows(catalogueRows(list->items, m_screen.resolution().height()));
+    list->control->setRows(catalogueRows(list->items, m_host.heardAll(), m_screen.resolution().height()));
     list->control->setSelectedIndex(-1);
 }
 
-void CatalogueLists::resizeRows()
+void CatalogueLists::refreshRows()
 {
+    const QHash<QString, Heard> heard = m_host.heardAll();
     for (const Held& list : m_held)
-        list.control->setRows(catalogueRows(list.items, m_screen.resolution().height()));
+        list.control->setRows(catalogueRows(list.items, heard, m_screen.resolution().height()));
 }
 
 void CatalogueLists::clearChosenRow()

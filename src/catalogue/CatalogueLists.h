@@ -50,8 +50,9 @@ public:
     void removeChosenRow();
     // A row's lookup has ended, whatever its end: no row waits any more.
     void clearChosenRow();
-    // The screen's height changed: every held list's rows take the fonts of the new height.
-    void resizeRows();
+    // The screen's height or what was heard changed: every held list's rows are made afresh;
+    // the view redraws only the rows that differ.
+    void refreshRows();
 
     // A list load expects this many rows to report their picture.
     void resetRowCount(int rows);

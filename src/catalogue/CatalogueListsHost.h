@@ -1,6 +1,9 @@
 #pragma once
 
 #include "catalogue/ScreenMode.h"
+#include "player/Heard.h"
+
+#include <QHash>
 
 #include <QString>
 
@@ -34,4 +37,6 @@ public:
     // The tabs of the today screen and of the downloaded list.
     virtual void loadTodayScreen() = 0;
     virtual void loadDownloadedList() = 0;
+    // What was heard of each episode with something kept, by GUID.
+    [[nodiscard]] virtual QHash<QString, Heard> heardAll() const = 0;
 };

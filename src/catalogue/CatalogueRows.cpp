@@ -13,14 +13,14 @@ constexpr qsizetype kShownTitleLength = 90;
 
 enum Role : qsizetype {
     Guid, Title, Maintitle, IsDownloaded, ShownTitle, Date, Duration, Icon, DownloadedMark,
-    RowName, PlayName, DownloadName, CanDownload, PromptFont, BodyFont, DownloadFont, RoleCount
+    RowName, PlayName, DownloadName, CanDownload, PromptFont, BodyFont, DownloadFont, HeardText, HeardShare, RoleCount
 };
 
 constexpr std::array<const char16_t*, RoleCount> kRoleNames{
     u"guid",     u"title",          u"maintitle", u"isDownloaded", u"shownTitle",
     u"date",     u"duration",       u"icon",      u"downloadedMark", u"rowName",
     u"playName", u"downloadName",   u"canDownload", u"promptFont",   u"bodyFont",
-    u"downloadFont"};
+    u"downloadFont", u"heardText", u"heardShare"};
 
 QString shownTitle(const XmlNode& item)
 {
@@ -43,8 +43,9 @@ QStringList catalogueRowRoles()
     return roles;
 }
 
-CatalogueRows::CatalogueRows(QList<CatalogueItem> items, int screenHeight)
+CatalogueRows::CatalogueRows(QList<CatalogueItem> items, QHash<QString, Heard> heard, int screenHeight)
     : m_items(std::move(items))
+    , m_heard(std::move(heard))
     , m_screenHeight(screenHeight)
 {
 }
@@ -64,15 +65,26 @@ QVariant CatalogueRows::value(qsizetype row, qsizetype role) const
     case Duration: return item.child(u"durationFormatted").text();
     case Icon: return listItemIcon(item.child(u"guid").text(), entry.maintitle);
     case DownloadedMark: return downloaded ? QStringLiteral("DOWNLOADED") : QString();
-    case RowName: return downloaded ? spokenName(item) + QStringLiteral(", downloaded") : spokenName(item);
+    case RowName: {
+        const QString spoken = heardSpoken(heardOf(row));
+        const QString name = downloaded ? spokenName(item) + QStringLiteral(", downloaded") : spokenName(item);
+        return spoken.isEmpty() ? name : name + QStringLiteral(", ") + spoken;
+    }
     case PlayName: return QString(QStringLiteral("Play ") + spokenName(item));
     case DownloadName: return QString(QStringLiteral("Download ") + spokenName(item));
     case CanDownload: return !downloaded;
     case PromptFont: return fontSize(m_screenHeight, 40);
     case BodyFont: return fontSize(m_screenHeight, 51);
     case DownloadFont: return fontSize(m_screenHeight, 74);
+    case HeardText: return heardText(heardOf(row));
+    case HeardShare: return heardBar(heardOf(row));
     default: return {};
     }
+}
+
+Heard CatalogueRows::heardOf(qsizetype row) const
+{
+    return m_heard.value(m_items.at(row).item.child(u"guid").text());
 }
 
 QVariantMap CatalogueRows::row(qsizetype row) const
@@ -97,10 +109,12 @@ bool CatalogueRows::sameRow(qsizetype row, const RowSource& other, qsizetype oth
     const CatalogueItem& mine = m_items.at(row);
     const CatalogueItem& theirs = rows->m_items.at(otherRow);
     return m_screenHeight == rows->m_screenHeight && mine.item.sameElement(theirs.item)
-           && mine.maintitle == theirs.maintitle && mine.isDownloaded == theirs.isDownloaded;
+           && mine.maintitle == theirs.maintitle && mine.isDownloaded == theirs.isDownloaded
+           && heardOf(row) == rows->heardOf(otherRow);
 }
 
-std::shared_ptr<const RowSource> catalogueRows(const QList<CatalogueItem>& items, int screenHeight)
+std::shared_ptr<const RowSource> catalogueRows(const QList<CatalogueItem>& items, const QHash<QString, Heard>& heard,
+                                                          int screenHeight)
 {
-    return std::make_shared<CatalogueRows>(items, screenHeight);
+    return std::make_shared<CatalogueRows>(items, heard, screenHeight);
 }

@@ -3,14 +3,18 @@
 #include "controls/BarControl.h"
 #include "controls/Button.h"
 #include "controls/NoticeControl.h"
+#include "player/Heard.h"
 
-// The today screen: today's title and description, the play button with its
-// highlight, and the today download control.
+// The today screen: today's title and description, what was heard of it, the
+// play button with its highlight, and the today download control.
 class TodayControls : public QObject
 {
     Q_OBJECT
     CORVANE_CONTROL(Label, playlabel3);
     CORVANE_CONTROL(Label, todayDescription);
+    // What was heard of today's episode, as shown and as a screen reader says it.
+    CORVANE_CONTROL(Label, todayHeard);
+    CORVANE_CONTROL(Label, todayHeardSpoken);
     CORVANE_CONTROL(Button, playTodayButton);
     CORVANE_CONTROL(Control, buttonback);
     CORVANE_CONTROL(Button, tdownbut);
@@ -29,6 +33,11 @@ public:
             c->hide();
     }
 
+    void setHeard(const Heard& heard)
+    {
+        m_todayHeard->setText(heardText(heard));
+        m_todayHeardSpoken->setText(heardSpoken(heard));
+    }
     // The today download control: "DOWNLOAD" offers the button and its bar;
     // "DOWNLOADING" and "DOWNLOADED" show the word alone.
     void setTodayControl(const QString& state)

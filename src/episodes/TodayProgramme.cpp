@@ -61,6 +61,7 @@ void TodayProgramme::todayHandler(const XmlNode& answer)
         m_host.emptyChapterArray();
         m_today.todayDescription()->setText(restore_forbidden(item.child(u"description").text()));
         m_today.playlabel3()->setText(restore_forbidden2(item.child(u"title").text()));
+        showHeard();
         // An auto download that did not start leaves the screen as without one: something to press.
         if (!autoDownload(item)) {
             setTodayControlByFile();
@@ -127,4 +128,9 @@ void TodayProgramme::playToday()
 void TodayProgramme::setTodayControlByFile()
 {
     m_today.setTodayControlByFile(m_host.hasDownloadedFile(m_lookup.state().todayGUID));
+}
+
+void TodayProgramme::showHeard()
+{
+    m_today.setHeard(m_host.heard(m_lookup.state().todayGUID));
 }

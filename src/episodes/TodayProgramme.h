@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/ScreenMode.h"
+#include "player/Heard.h"
 
 #include <QString>
 
@@ -55,6 +56,8 @@ public:
     // A vibration, then a one-button dialog; onDismissed runs when it is dismissed.
     virtual void showFailure(const QString& title, const QString& message, const QString& button,
                              std::function<void()> onDismissed) = 0;
+    // What was heard of an episode.
+    [[nodiscard]] virtual Heard heard(const QString& guid) const = 0;
 };
 
 // The today screen: today's feed, the episode it names with its play button,
@@ -77,6 +80,8 @@ public:
     void playToday();
     // The today screen's retry after its feed failed.
     void retryToday();
+    // The today screen says what was heard of today's episode.
+    void showHeard();
     // DOWNLOADED when today's episode has its downloaded file, else DOWNLOAD.
     void setTodayControlByFile();
 

@@ -38,6 +38,8 @@ ListeningPositions::ListeningPositions(Clock& clock, Database* connection, Sound
 
 ListeningPositions::~ListeningPositions()
 {
+    // The lists may be gone already at the app's end.
+    m_heardChanged = nullptr;
     m_player.removeEventListener(Events::play, this, &ListeningPositions::onPlay);
     m_player.removeEventListener(Events::pause, this, &ListeningPositions::onPause);
     m_player.removeEventListener(Events::playbackcompleted, this, &ListeningPositions::onCompleted);
@@ -107,6 +109,7 @@ void ListeningPositions::settlePause()
         return;
     m_keepTimer->stop();
     m_table.keep(m_guid, pausedAt->positionMs, pausedAt->lengthMs);
+    tellHeardChanged();
 }
 
 void ListeningPositions::onCompleted()
@@ -114,8 +117,10 @@ void ListeningPositions::onCompleted()
     if (m_guid.isEmpty())
         return;
     // A jump to the end is no listening to it: what was kept before stays.
-    if (m_player.engine().endHeard())
+    if (m_player.engine().endHeard()) {
         m_table.markPlayed(m_guid, lengthMs());
+        tellHeardChanged();
+    }
     m_guid.clear();
     m_pausedAt.reset();
     m_keepTimer->stop();
@@ -124,8 +129,16 @@ void ListeningPositions::onCompleted()
 
 void ListeningPositions::keepNow()
 {
-    if (!m_guid.isEmpty())
-        m_table.keep(m_guid, qint64(m_player.position()), lengthMs());
+    if (m_guid.isEmpty())
+        return;
+    m_table.keep(m_guid, qint64(m_player.position()), lengthMs());
+    tellHeardChanged();
+}
+
+void ListeningPositions::tellHeardChanged()
+{
+    if (m_heardChanged)
+        m_heardChanged();
 }
 
 void ListeningPositions::hideNotice()

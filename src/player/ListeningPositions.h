@@ -1,10 +1,12 @@
 #pragma once
 
+#include "player/Heard.h"
 #include "storage/PositionTable.h"
 
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -12,15 +14,6 @@ class Clock;
 class Label;
 class SoundPlayer;
 class Timer;
-
-// What a list row or the today screen says of an episode's listening.
-struct Heard
-{
-    bool played = false;
-    // 0 to 1.
-    double share = 0;
-    qint64 msLeft = 0;
-};
 
 // Where each episode was left, and the resume from there. It follows the
 // player: the position is written at a pause, a close, the app's end and every
@@ -49,6 +42,9 @@ public:
     // The resume notice's button: the episode plays from its start.
     void startOver();
 
+    // Called after each position written or episode marked played, so the lists say it.
+    void onHeardChanged(std::function<void()> changed) { m_heardChanged = std::move(changed); }
+
     [[nodiscard]] Heard heard(const QString& guid) const;
     // Every episode with something kept, by GUID: one read for a whole list.
     [[nodiscard]] QHash<QString, Heard> heardAll() const;
@@ -60,6 +56,7 @@ private:
     void settlePause();
     void keepNow();
     void hideNotice();
+    void tellHeardChanged();
     [[nodiscard]] qint64 lengthMs() const;
 
     PositionTable m_table;
@@ -80,4 +77,5 @@ private:
     std::unique_ptr<Timer> m_keepTimer;
     std::unique_ptr<Timer> m_pauseCheck;
     std::unique_ptr<Timer> m_noticeTimer;
+    std::function<void()> m_heardChanged;
 };

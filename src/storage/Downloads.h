@@ -93,8 +93,8 @@ public:
     void onMyReRead();
     // After every read of the bookmarks: the downloaded tab works whenever one is stored.
     void enableDownloadedTab();
-    // The screen's height changed: the rows shown take the fonts of the new height.
-    void resizeBookmarkRows();
+    // The screen's height or what was heard changed: the rows shown are made afresh.
+    void refreshBookmarkRows();
     // The buttons of a downloaded row; index is the row's place in bookmarkList.
     void playBookmark(int index);
     void requestDelete(int index);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "catalogue/ScreenMode.h"
+#include "player/Heard.h"
+
+#include <QHash>
 
 #include <QString>
 
@@ -53,4 +56,6 @@ public:
     virtual void endWaitingEpisode() = 0;
     // The download state is clear again.
     virtual void downloadReleased() = 0;
+    // What was heard of each episode with something kept, by GUID.
+    [[nodiscard]] virtual QHash<QString, Heard> heardAll() const = 0;
 };

@@ -72,7 +72,7 @@ void Downloads::showBookmarkRows()
     for (const BookmarkEntry& b : bookmarks)
         m_shownBookmarks.append(b.guid);
     ListControl* list = m_catalogue.bookmarkList();
-    list->setRows(bookmarkListRows(bookmarks, m_screen.resolution().height()));
+    list->setRows(bookmarkListRows(bookmarks, m_host.heardAll(), m_screen.resolution().height()));
     m_catalogue.showOnly(list);
 }
 
@@ -101,7 +101,7 @@ void Downloads::onMyReRead()
     m_db.removeEventListener(Events::bookmarksRead, this, &Downloads::onMyReRead);
 }
 
-void Downloads::resizeBookmarkRows()
+void Downloads::refreshBookmarkRows()
 {
     // The rows as shown, not as last read: a read that is not shown yet stays unshown.
     QList<BookmarkEntry> shown;
@@ -111,7 +111,7 @@ void Downloads::resizeBookmarkRows()
             return;
         shown.append(*bookmark);
     }
-    m_catalogue.bookmarkList()->setRows(bookmarkListRows(shown, m_screen.resolution().height()));
+    m_catalogue.bookmarkList()->setRows(bookmarkListRows(shown, m_host.heardAll(), m_screen.resolution().height()));
 }
 
 const BookmarkEntry* Downloads::shownBookmark(int index) const

@@ -85,6 +85,7 @@ public:
     }
     void endWaitingEpisode() override { ++endedEpisodes; }
     void downloadReleased() override { ++releases; }
+    QHash<QString, Heard> heardAll() const override { return heard; }
 
     bool connected = true;
     bool busy = false;
@@ -97,6 +98,7 @@ public:
     QStringList played;
     int endedEpisodes = 0;
     int releases = 0;
+    QHash<QString, Heard> heard;
     std::vector<Failure> failures;
     // The lookups waiting, oldest first, and the GUIDs answered.
     std::vector<Lookup> lookups;

@@ -80,6 +80,7 @@ struct FakeEpisodesHost final : TodayProgrammeHost, EpisodeLookupHost
     [[nodiscard]] bool hasDownloadedFile(const QString& guid) const override { return downloadedFiles.contains(guid); }
     void startAutoDownload(const QString& link, const QString& guid) override { autoDownloads.append({link, guid}); }
     void clearDownloadState() override { steps << QStringLiteral("clearDownloadState"); }
+    [[nodiscard]] Heard heard(const QString&) const override { return {}; }
     void showFailure(const QString& title, const QString& message, const QString& button,
                      std::function<void()>) override
     {

@@ -1,3 +1,4 @@
+#include "storage/PositionTable.h"
 #include "storage/datamanager.h"
 #include "ui/support/MainWindowTest.h"
 
@@ -267,6 +268,37 @@ TEST_F(CatalogueListUiTest, ADownloadedRowOffersPlayOnlyAndEachRowShowsItsOwnPro
     EXPECT_EQ(window->activeFocusItem(), accessibleItem(field(0, "playName"), QAccessible::Button));
     QTest::keyClick(window, Qt::Key_Tab);
     EXPECT_FALSE(view->isAncestorOf(window->activeFocusItem())) << "out of the list";
+}
+
+TEST_F(CatalogueListUiTest, ARowShowsAndReadsWhetherItWasPlayedAndHowMuchIsLeft)
+{
+    PositionTable positions(radio.database().connection());
+    positions.markPlayed(QStringLiteral("DBD-20261201"), 600'000);
+    positions.keep(QStringLiteral("FIR-20261127"), 90'000, 780'000);
+    ASSERT_TRUE(ScreenReader::press(accessibleItem(QStringLiteral("Fireside"))));
+    FeedItemSpec played;
+    played.guid = QStringLiteral("DBD-20261201");
+    played.title = QStringLiteral("Heard before");
+    FeedItemSpec partly;
+    partly.guid = QStringLiteral("FIR-20261127");
+    partly.title = QStringLiteral("A talk by the fire");
+    ASSERT_TRUE(fakes.http.answer(fakes.http.last().id, feedXml(QStringLiteral("Fireside"), {played, partly})));
+    const QVariantList rows = radio.catalogue()->firesideList()->rows();
+    ASSERT_EQ(rows.size(), 2);
+    const auto rowName = [&](int row) { return rows.at(row).toMap().value(QStringLiteral("rowName")).toString(); };
+    ASSERT_TRUE(rowName(0).endsWith(QStringLiteral(", Played"))) << qPrintable(rowName(0));
+    ASSERT_TRUE(rowName(1).endsWith(QStringLiteral(", 12 minutes left"))) << qPrintable(rowName(1));
+
+    QQuickItem* heardRow = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (heardRow = accessibleItem(rowName(1), QAccessible::ListItem)); }));
+    QQuickItem* playedRow = accessibleItem(rowName(0), QAccessible::ListItem);
+    ASSERT_NE(playedRow, nullptr);
+    const auto child = [](QQuickItem* row, const char* name) { return row->findChild<QQuickItem*>(QString::fromLatin1(name)); };
+    EXPECT_EQ(child(heardRow, "heardText")->property("text").toString(), QStringLiteral("12 min left"));
+    EXPECT_TRUE(child(heardRow, "heardText")->isVisible());
+    EXPECT_TRUE(child(heardRow, "heardBar")->isVisible());
+    EXPECT_EQ(child(playedRow, "heardText")->property("text").toString(), QStringLiteral("Played"));
+    EXPECT_FALSE(child(playedRow, "heardBar")->isVisible()) << "a played mark, no bar";
 }
 
 // The tabs mark the screen under the player, whichever list the episode came

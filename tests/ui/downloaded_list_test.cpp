@@ -1,5 +1,6 @@
 #include "AppSingleton.h"
 #include "app/CORVANE_Radio_a.h"
+#include "storage/PositionTable.h"
 #include "storage/datamanager.h"
 #include "support/FakePlatform.h"
 #include "ui/support/ScreenReader.h"
@@ -96,6 +97,28 @@ TEST_F(DownloadedListUiTest, TheDeleteButtonAsksAboutItsRowAndThePlayButtonPlays
                       playFirst->mapToScene(QPointF(playFirst->width() / 2, playFirst->height() / 2)).toPoint());
     EXPECT_EQ(radio.episodes().chosenPodcast.myguid(), QStringLiteral("FIR-1"));
     EXPECT_EQ(radio.catalogue()->bookmarkList()->selectedIndex(), 0);
+}
+
+TEST_F(DownloadedListUiTest, ARowShowsAndReadsWhatWasHeardOfIt)
+{
+    PositionTable positions(radio.database().connection());
+    positions.keep(QStringLiteral("FIR-1"), 30'000, 750'000);
+    positions.markPlayed(QStringLiteral("FIR-2"), 150'000);
+    radio.showHeard();
+    const QString date = QStringLiteral(", Friday, December 18, 2026, ");
+    QQuickItem* first = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        first = accessibleItem(QStringLiteral("Talk") + date + QStringLiteral("12 minutes left"), QAccessible::ListItem);
+        return first != nullptr;
+    }));
+    EXPECT_NE(accessibleItem(QStringLiteral("Another talk") + date + QStringLiteral("Played"), QAccessible::ListItem), nullptr);
+    EXPECT_NE(accessibleItem(QStringLiteral("02:30  ·  12 min left"), QAccessible::StaticText), nullptr);
+    EXPECT_NE(accessibleItem(QStringLiteral("02:30  ·  Played"), QAccessible::StaticText), nullptr);
+    ASSERT_NE(first, nullptr);
+    const auto* bar = first->findChild<QQuickItem*>(QStringLiteral("heardBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_NEAR(bar->width() / first->width(), 0.04, 0.02) << "a twenty-fifth heard";
 }
 
 TEST_F(DownloadedListUiTest, DeletingADownloadRedrawsOnlyItsRow)

@@ -4,6 +4,8 @@
 #include "platform/qt/DialogHost.h"
 #include "platform/qt/QtScreen.h"
 #include "platform/qt/QtSqlDatabase.h"
+#include "storage/PositionTable.h"
+#include "storage/datamanager.h"
 #include "support/FakePlatform.h"
 #include "support/FeedXml.h"
 #include "support/ScreenModeNames.h"
@@ -81,6 +83,20 @@ TEST_F(MainWindowTest, ALongTodayTitleTakesFourLinesAndIsReadWhole)
     window->update();
     ASSERT_TRUE(frames.wait());
     EXPECT_LT(play->mapToScene(QPointF(0, play->height())).y(), window->height()) << "PLAY stays in the first view";
+}
+
+TEST_F(MainWindowTest, TheTodayScreenSaysWhatWasHeardOfTodaysEpisode)
+{
+    PositionTable(radio.database().connection()).keep(QStringLiteral("DBD-20261223"), 200'000, 600'000);
+    answerToday();
+    endSplash();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ScreenReader::find(window, QStringLiteral("7 minutes left"), QAccessible::StaticText); }));
+    EXPECT_EQ(radio.today()->todayHeard()->text(), QStringLiteral("7 min left"));
+
+    openToday();
+    radio.player()->setPosition(580'000);
+    clock.advance(21'000);
+    EXPECT_EQ(radio.today()->todayHeard()->text(), QStringLiteral("Played")) << "heard to its end while the screen was away";
 }
 
 TEST_F(MainWindowTest, ATabThatCannotBePressedReadsAsDisabledAndTakesNoInput)

@@ -67,6 +67,9 @@ public:
     bool hasDownloadedFile(const QString& guid) const override { return m_files.contains(guid); }
     void loadTodayScreen() override { ++todayLoads; }
     void loadDownloadedList() override { ++downloadedLoads; }
+    QHash<QString, Heard> heardAll() const override { return heard; }
+
+    QHash<QString, Heard> heard;
 
 private:
     QSet<QString> m_database;

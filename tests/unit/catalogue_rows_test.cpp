@@ -25,12 +25,13 @@ const QByteArray kTwoItems = "<item><guid>G-7</guid><title>Fish &amp;amp; chips&
                              "<item><guid>G-8</guid><title>Talk</title></item>";
 
 // Each role as a row shows it: the title through the rows' text rules, the
-// names a screen reader reads, the mark and the font sizes of an 800-pixel screen.
+// names a screen reader reads, the mark, what was heard and the font sizes of an 800-pixel screen.
 TEST(CatalogueRows, ARowHoldsWhatItsItemShows)
 {
     QList<CatalogueItem> held = items(kTwoItems);
     held[0].isDownloaded = u"true"_s;
-    const CatalogueRows rows(held, 800);
+    const QHash<QString, Heard> heard{{u"G-7"_s, Heard{false, 0.25, 12 * 60'000}}};
+    const CatalogueRows rows(held, heard, 800);
     const QString spoken = u"Fish & chips\"today\", 23 December 2025"_s;
     const QVariantMap expected{
         {u"guid"_s, u"G-7"_s},
@@ -42,23 +43,27 @@ TEST(CatalogueRows, ARowHoldsWhatItsItemShows)
         {u"duration"_s, u"30:30"_s},
         {u"icon"_s, programmeIcon(u"Fireside"_s)},
         {u"downloadedMark"_s, u"DOWNLOADED"_s},
-        {u"rowName"_s, QString(spoken + u", downloaded"_s)},
+        {u"rowName"_s, QString(spoken + u", downloaded, 12 minutes left"_s)},
         {u"playName"_s, QString(u"Play "_s + spoken)},
         {u"downloadName"_s, QString(u"Download "_s + spoken)},
         {u"canDownload"_s, false},
         {u"promptFont"_s, QVariant(20)},
         {u"bodyFont"_s, QVariant(16)},
         {u"downloadFont"_s, QVariant(11)},
+        {u"heardText"_s, u"12 min left"_s},
+        {u"heardShare"_s, 0.25},
     };
     EXPECT_EQ(rows.row(0), expected);
     EXPECT_EQ(rows.row(1).value(u"rowName"_s), u"Talk"_s) << "no date, not downloaded";
     EXPECT_EQ(rows.row(1).value(u"downloadedMark"_s), QString());
     EXPECT_EQ(rows.row(1).value(u"canDownload"_s), true);
+    EXPECT_EQ(rows.row(1).value(u"heardText"_s), QString()) << "nothing heard";
+    EXPECT_EQ(rows.row(1).value(u"heardShare"_s), 0.0);
 
     // A view reads the same values role by role.
     RowModel model;
     model.setRoles(catalogueRowRoles());
-    model.setRows(catalogueRows(held, 800));
+    model.setRows(catalogueRows(held, heard, 800));
     const QHash<int, QByteArray> roles = model.roleNames();
     QVariantMap served = expected;
     served.insert(u"sourceIndex"_s, 0); // the row's place among all, which the model adds
@@ -77,13 +82,13 @@ TEST(CatalogueRows, ARowShowsThePictureOfItsOwnProgramme)
     QList<CatalogueItem> held;
     for (const XmlNode& item : rss.child(u"channel").children(u"item"))
         held.append(CatalogueItem{item, u"Archive"_s});
-    const CatalogueRows rows(held, 800);
+    const CatalogueRows rows(held, {}, 800);
     EXPECT_EQ(rows.row(0).value(u"icon"_s), programmeIcon(u"Daybreak Dispatch"_s));
     EXPECT_EQ(rows.row(1).value(u"icon"_s), programmeIcon(u"Fireside"_s));
     EXPECT_EQ(rows.row(2).value(u"icon"_s), programmeIcon(u"Archive"_s)) << "a GUID naming no programme: the channel's";
     EXPECT_EQ(rows.row(0).value(u"maintitle"_s), u"Archive"_s) << "the item keeps its channel";
 
-    const CatalogueRows daily({CatalogueItem{rss.child(u"channel").children(u"item").at(2), u"Daybreak Dispatch"_s}}, 800);
+    const CatalogueRows daily({CatalogueItem{rss.child(u"channel").children(u"item").at(2), u"Daybreak Dispatch"_s}}, {}, 800);
     EXPECT_EQ(daily.row(0).value(u"icon"_s), programmeIcon(u"Daybreak Dispatch"_s));
 }
 
@@ -97,30 +102,39 @@ TEST(CatalogueRows, AModelIsToldOnlyOfTheRowsThatChanged)
     QSignalSpy removed(&model, &RowModel::rowsRemoved);
     QSignalSpy reset(&model, &RowModel::modelReset);
     QList<CatalogueItem> held = items(kTwoItems);
-    model.setRows(catalogueRows(held, 800));
+    model.setRows(catalogueRows(held, {}, 800));
     ASSERT_EQ(reset.count(), 1);
 
-    model.setRows(catalogueRows(held, 800));
+    model.setRows(catalogueRows(held, {}, 800));
     EXPECT_EQ(changed.count(), 0) << "the same items shown alike";
     held[1].isDownloaded = u"true"_s;
-    model.setRows(catalogueRows(held, 800));
+    model.setRows(catalogueRows(held, {}, 800));
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 1);
 
-    model.setRows(catalogueRows(items(kTwoItems), 800));
+    model.setRows(catalogueRows(items(kTwoItems), {}, 800));
     EXPECT_EQ(changed.count(), 3) << "another reply's items are other rows, even when they read alike";
 
     held.removeAt(0);
-    model.setRows(catalogueRows(held, 800));
+    model.setRows(catalogueRows(held, {}, 800));
     EXPECT_EQ(reset.count(), 2) << "not a removal from the rows of another reply";
-    model.setRows(catalogueRows(items(kTwoItems), 800));
+    model.setRows(catalogueRows(items(kTwoItems), {}, 800));
     QList<CatalogueItem> fewer = items(kTwoItems);
-    model.setRows(catalogueRows(fewer, 800));
+    model.setRows(catalogueRows(fewer, {}, 800));
     fewer.removeAt(0);
-    model.setRows(catalogueRows(fewer, 800));
+    model.setRows(catalogueRows(fewer, {}, 800));
     ASSERT_EQ(removed.count(), 1);
     EXPECT_EQ(removed.first().at(1).toInt(), 0);
     EXPECT_EQ(model.data(model.index(0), model.roleNames().key("guid")), u"G-8"_s);
+
+    // A position written for one episode redraws its row alone.
+    held = items(kTwoItems);
+    model.setRows(catalogueRows(held, {}, 800));
+    changed.clear();
+    model.setRows(catalogueRows(held, {{u"G-8"_s, Heard{false, 0.5, 60'000}}}, 800));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(model.data(model.index(1), model.roleNames().key("heardText")), u"1 min left"_s);
 }
 
 } // namespace

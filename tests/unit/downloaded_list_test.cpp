@@ -161,7 +161,7 @@ TEST(BookmarkListRows, TheRowShowsTheTitleDateAndProgrammeIcon)
         BookmarkEntry entry;
         static_cast<BookmarkRow&>(entry) = bookmark(QStringLiteral("G-1"), c.title, c.maintitle);
         entry.id = 7;
-        const QVariantMap row = bookmarkListRows({entry}, 1920).first().toMap();
+        const QVariantMap row = bookmarkListRows({entry}, {}, 1920).first().toMap();
         EXPECT_EQ(row.value(QStringLiteral("myTitle")).toString(), c.myTitle);
         EXPECT_EQ(row.value(QStringLiteral("shownTitle")).toString(), c.shownTitle);
         const QString icon = row.value(QStringLiteral("icon")).toString();
@@ -179,13 +179,17 @@ TEST(BookmarkListRows, EachButtonHasItsOwnNameAndTheRowItsFontSizes)
     static_cast<BookmarkRow&>(a) = bookmark(QStringLiteral("G-1"), QStringLiteral("Same  title"));
     static_cast<BookmarkRow&>(b) = bookmark(QStringLiteral("G-2"), QStringLiteral("Other\ttitle"));
     b.pubDateFormatted = QStringLiteral("Friday, December 11, 2026");
-    const QVariantList rows = bookmarkListRows({a, b}, 1000);
+    const QVariantList rows = bookmarkListRows({a, b}, {{QStringLiteral("G-2"), Heard{true, 1.0, 0}}}, 1000);
     const QVariantMap first = rows[0].toMap();
     const QVariantMap second = rows[1].toMap();
     EXPECT_EQ(first.value(QStringLiteral("rowName")).toString(), QStringLiteral("Same title, Friday, December 18, 2026"));
     EXPECT_EQ(first.value(QStringLiteral("playName")).toString(), QStringLiteral("Play Same title, Friday, December 18, 2026"));
     EXPECT_EQ(first.value(QStringLiteral("deleteName")).toString(), QStringLiteral("Delete Same title, Friday, December 18, 2026"));
     EXPECT_EQ(second.value(QStringLiteral("playName")).toString(), QStringLiteral("Play Other title, Friday, December 11, 2026"));
+    // What was heard is shown and read with the row.
+    EXPECT_EQ(second.value(QStringLiteral("rowName")).toString(), QStringLiteral("Other title, Friday, December 11, 2026, Played"));
+    EXPECT_EQ(second.value(QStringLiteral("heardText")).toString(), QStringLiteral("Played"));
+    EXPECT_EQ(first.value(QStringLiteral("heardText")).toString(), QString());
     // The screen's height over 40, 51 and 74, rounded up.
     EXPECT_EQ(first.value(QStringLiteral("promptFont")).toInt(), 25);
     EXPECT_EQ(first.value(QStringLiteral("bodyFont")).toInt(), 20);

@@ -245,6 +245,28 @@ TEST_F(ListeningPositionsTest, ListsReadTheShareHeardAndTheTimeLeftOfEveryEpisod
     EXPECT_DOUBLE_EQ(app->listening().heard(QStringLiteral("B")).share, 0.2);
 }
 
+TEST_F(ListeningPositionsTest, TheDownloadedRowSaysWhatWasHeardAsSoonAsItIsWritten)
+{
+    downloadToday();
+    app->loadBookMarks();
+    const auto row = [&] { return app->catalogue()->bookmarkList()->rows().value(0).toMap(); };
+    ASSERT_EQ(row().value(QStringLiteral("guid")), kGuid);
+    EXPECT_EQ(row().value(QStringLiteral("heardText")), QString());
+
+    openToday();
+    fakes.clock.advance(60'000);
+    app->player()->onPauseBtn();
+    fakes.clock.advance(1'000);
+    EXPECT_EQ(row().value(QStringLiteral("heardText")), QStringLiteral("9 min left"));
+    EXPECT_NEAR(row().value(QStringLiteral("heardShare")).toDouble(), 0.1, 0.01);
+    EXPECT_TRUE(row().value(QStringLiteral("rowName")).toString().endsWith(QStringLiteral(", 9 minutes left")));
+
+    app->player()->onResumeBtn();
+    playTheLastSeconds();
+    EXPECT_EQ(row().value(QStringLiteral("heardText")), QStringLiteral("Played"));
+    EXPECT_EQ(row().value(QStringLiteral("heardShare")), 0.0);
+}
+
 TEST_F(ListeningPositionsTest, PlayingWritesAtMostOncePerTenSecondsAndSeeksAddNone)
 {
     openToday();
