@@ -4,6 +4,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <vector>
+
 // What the app's own accessible interfaces of Quick items share.
 namespace ItemAccessible {
 
@@ -47,6 +49,42 @@ inline void deliverToPlatform(QAccessibleEvent* event)
     const QAccessible::UpdateHandler installed = QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(installed);
+}
+
+// A guard says which events no screen reader may get (a password's text, a
+// value that time moves); one update handler runs every guard before the
+// event goes on to whatever handled events before it.
+using EventGuard = bool (*)(const QAccessibleEvent*);
+
+inline std::vector<EventGuard>& eventGuards()
+{
+    static std::vector<EventGuard> guards;
+    return guards;
+}
+
+inline QAccessible::UpdateHandler& handlerBeforeGuards()
+{
+    static QAccessible::UpdateHandler handler = nullptr;
+    return handler;
+}
+
+inline void deliverUnlessGuarded(QAccessibleEvent* event)
+{
+    for (const EventGuard drops : eventGuards()) {
+        if (drops(event))
+            return;
+    }
+    if (handlerBeforeGuards())
+        handlerBeforeGuards()(event);
+    else
+        deliverToPlatform(event);
+}
+
+inline void addEventGuard(EventGuard guard)
+{
+    if (eventGuards().empty())
+        handlerBeforeGuards() = QAccessible::installUpdateHandler(&deliverUnlessGuarded);
+    eventGuards().push_back(guard);
 }
 
 } // namespace ItemAccessible

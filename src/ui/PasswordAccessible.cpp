@@ -98,24 +98,17 @@ QAccessibleInterface* passwordFactory(const QString&, QObject* object)
     return isPasswordField(object) ? new PasswordAccessible(qobject_cast<QQuickItem*>(object)) : nullptr;
 }
 
-QAccessible::UpdateHandler nextHandler = nullptr;
-
 // Qt's bridge takes the text of a text event from the event, not from the
 // interface, and a Quick text input sends one with its whole text whenever
 // the text is set from code: such events of a password field go nowhere.
 // Typing sends caret moves only, which read the caret from the interface.
-void guardPasswordEvents(QAccessibleEvent* event)
+bool passwordText(const QAccessibleEvent* event)
 {
     const QAccessible::Event type = event->type();
-    if (type == QAccessible::TextInserted || type == QAccessible::TextRemoved || type == QAccessible::TextUpdated) {
-        QAccessibleInterface* target = event->accessibleInterface();
-        if (isPasswordField(event->object()) || (target && isPasswordField(target->object())))
-            return;
-    }
-    if (nextHandler)
-        nextHandler(event);
-    else
-        ItemAccessible::deliverToPlatform(event);
+    if (type != QAccessible::TextInserted && type != QAccessible::TextRemoved && type != QAccessible::TextUpdated)
+        return false;
+    QAccessibleInterface* target = event->accessibleInterface();
+    return isPasswordField(event->object()) || (target && isPasswordField(target->object()));
 }
 
 } // namespace
@@ -124,7 +117,7 @@ void installPasswordAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(&passwordFactory);
-        nextHandler = QAccessible::installUpdateHandler(&guardPasswordEvents);
+        ItemAccessible::addEventGuard(&passwordText);
         return true;
     }();
     Q_UNUSED(installed);

@@ -59,8 +59,6 @@ QAccessibleInterface* valueBarFactory(const QString&, QObject* object)
     return item && item->property("valueBar").toBool() ? new ValueBarAccessible(item) : nullptr;
 }
 
-QAccessible::UpdateHandler nextHandler = nullptr;
-
 // Qt announces every change of an accessible item's `value` and `name`; a
 // value or a name that time moves (`quietValue: true`, `quietName: true`)
 // goes unannounced and is read on request.
@@ -73,23 +71,13 @@ bool movedByTime(const QAccessibleEvent* event)
            || (event->type() == QAccessible::NameChanged && item->property("quietName").toBool());
 }
 
-void keepTimeQuiet(QAccessibleEvent* event)
-{
-    if (movedByTime(event))
-        return;
-    if (nextHandler)
-        nextHandler(event);
-    else
-        ItemAccessible::deliverToPlatform(event);
-}
-
 } // namespace
 
 void installValueBarAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(&valueBarFactory);
-        nextHandler = QAccessible::installUpdateHandler(&keepTimeQuiet);
+        ItemAccessible::addEventGuard(&movedByTime);
         return true;
     }();
     Q_UNUSED(installed);
