@@ -2,15 +2,12 @@
 finished download shows the app's notification under its words, which is
 the event a screen reader speaks at once (a notification that appears)."""
 
-import subprocess
 import sys
-import tempfile
 import time
 
 from gi.repository import GLib
 
-from atspi_app import Atspi, DEADLINE_S, find, logged_in, press, start_publisher, start_with_keyring, stop, \
-    stop_keyring, wait_for
+from atspi_app import Atspi, app_on_demo_publisher, DEADLINE_S, find, logged_in, press, wait_for
 
 
 class ShownNotifications:
@@ -44,11 +41,7 @@ class ShownNotifications:
 
 
 def main(binary, publisher_binary, maker, data, settings):
-    subprocess.run([maker, "--demo", "--test", "--out", data], check=True, stdout=subprocess.DEVNULL)
-    publisher, feed, member = start_publisher(publisher_binary, data, settings)
-    storage = tempfile.mkdtemp(prefix="corvane-atspi-")
-    app_process, env = start_with_keyring(binary, storage, feed, member)
-    try:
+    with app_on_demo_publisher(binary, publisher_binary, maker, data, settings) as (app_process, feed):
         app = logged_in(app_process)
         shown = ShownNotifications(app_process.pid)
         press(wait_for("today's play button", lambda: find(app, Atspi.Role.PUSH_BUTTON, "Play today's episode")))
@@ -58,10 +51,6 @@ def main(binary, publisher_binary, maker, data, settings):
         assert len(said) > len("Download finished: "), f"no title in {said!r}"
         print("said:", shown.names)
         print("1 passed, 0 failed")
-    finally:
-        stop(app_process)
-        stop(publisher)
-        stop_keyring(env)
 
 
 if __name__ == "__main__":

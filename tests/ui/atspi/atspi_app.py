@@ -1,9 +1,11 @@
 """What a screen reader does with the app over AT-SPI: find it on the
 accessibility bus, find its accessibles by role and name, press them."""
 
+import contextlib
 import os
 import re
 import subprocess
+import tempfile
 import time
 
 import gi
@@ -159,3 +161,19 @@ def stop(process):
         process.wait(timeout=10)
     except subprocess.TimeoutExpired:
         process.kill()
+
+
+@contextlib.contextmanager
+def app_on_demo_publisher(binary, publisher_binary, maker, data, settings, *publisher_options):
+    """The app with a real keyring against the demo publisher and its test episodes,
+    in a storage folder of its own; yields the app's process and the feeds' address."""
+    subprocess.run([maker, "--demo", "--test", "--out", data], check=True, stdout=subprocess.DEVNULL)
+    publisher, feed, member = start_publisher(publisher_binary, data, settings, *publisher_options)
+    storage = tempfile.mkdtemp(prefix="corvane-atspi-")
+    app_process, env = start_with_keyring(binary, storage, feed, member)
+    try:
+        yield app_process, feed
+    finally:
+        stop(app_process)
+        stop(publisher)
+        stop_keyring(env)

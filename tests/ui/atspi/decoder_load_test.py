@@ -2,12 +2,10 @@
 app until a sound is opened: the today screen runs without it, today's play
 button brings it in."""
 
-import subprocess
 import sys
-import tempfile
 import time
 
-from atspi_app import Atspi, find, logged_in, press, start_publisher, start_with_keyring, stop, stop_keyring, wait_for
+from atspi_app import Atspi, app_on_demo_publisher, find, logged_in, press, wait_for
 
 
 def mapped(pid):
@@ -21,11 +19,7 @@ def decoder_in(pid):
 
 
 def main(binary, publisher_binary, maker, data, settings):
-    subprocess.run([maker, "--demo", "--test", "--out", data], check=True, stdout=subprocess.DEVNULL)
-    publisher, feed, member = start_publisher(publisher_binary, data, settings)
-    storage = tempfile.mkdtemp(prefix="corvane-atspi-")
-    app_process, env = start_with_keyring(binary, storage, feed, member)
-    try:
+    with app_on_demo_publisher(binary, publisher_binary, maker, data, settings) as (app_process, feed):
         app = logged_in(app_process)
         play = wait_for("today's play button", lambda: find(app, Atspi.Role.PUSH_BUTTON, "Play today's episode"))
         time.sleep(2)  # the today screen settled: its pictures and the lists behind the tabs
@@ -36,10 +30,6 @@ def main(binary, publisher_binary, maker, data, settings):
         assert any("corvane-audio" in f for f in decoder_in(app_process.pid))
         assert app_process.poll() is None, "the app ended on loading the decoder"
         print("1 passed, 0 failed")
-    finally:
-        stop(app_process)
-        stop_keyring(env)
-        stop(publisher)
 
 
 if __name__ == "__main__":

@@ -2,13 +2,10 @@
 the login onto today's play button, and after Close player back onto the
 button that opened the player, each a push button its parent lists."""
 
-import subprocess
 import sys
-import tempfile
 import time
 
-from atspi_app import (Atspi, GLib, app_of, click, find, log_in, start_publisher, start_with_keyring, stop,
-                       stop_keyring, wait_for)
+from atspi_app import Atspi, app_of, app_on_demo_publisher, click, find, GLib, log_in, wait_for
 
 PLAY = "Play today's episode"
 
@@ -46,11 +43,7 @@ class Focus:
 
 
 def main(binary, publisher_binary, maker, data, settings):
-    subprocess.run([maker, "--demo", "--test", "--out", data], check=True, stdout=subprocess.DEVNULL)
-    publisher, feed, member = start_publisher(publisher_binary, data, settings)
-    storage = tempfile.mkdtemp(prefix="corvane-atspi-")
-    app_process, env = start_with_keyring(binary, storage, feed, member)
-    try:
+    with app_on_demo_publisher(binary, publisher_binary, maker, data, settings) as (app_process, feed):
         app = wait_for("the app on the accessibility bus", lambda: app_of(app_process.pid))
         wait_for("the splash to go", lambda: None if find(app, Atspi.Role.PANEL, "CORVANE Radio is starting") else True)
         # Listening once the app is on the bus: one registered while it was still starting once heard nothing.
@@ -67,10 +60,6 @@ def main(binary, publisher_binary, maker, data, settings):
         back = focus.until("after Close player", PLAY)
         assert back["index"] >= 0 and back["listed"], f"the play button is listed by no parent: {back}"
         print("1 passed, 0 failed")
-    finally:
-        stop(app_process)
-        stop(publisher)
-        stop_keyring(env)
 
 
 if __name__ == "__main__":

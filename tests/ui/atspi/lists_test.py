@@ -3,12 +3,10 @@ counts every episode of its feed, not only the rows on the screen, and a row
 on the screen sits at its own place among them."""
 
 import re
-import subprocess
 import sys
-import tempfile
 import urllib.request
 
-from atspi_app import Atspi, find, logged_in, press, start_publisher, start_with_keyring, stop, stop_keyring, wait_for
+from atspi_app import Atspi, app_on_demo_publisher, find, logged_in, press, wait_for
 
 
 def showing_rows(node):
@@ -40,14 +38,10 @@ def check_list(app, tab, name, episodes):
 
 
 def main(binary, publisher_binary, maker, data, settings):
-    subprocess.run([maker, "--demo", "--test", "--out", data], check=True, stdout=subprocess.DEVNULL)
-    publisher, feed, member = start_publisher(publisher_binary, data, settings)
-    counts = {path: feed_items(feed, "/RSS/radio/podcast/" + path) for path in ("daily", "fireside", "archive")}
-    # The publisher's own numbers: two weeks of days, eight Fridays, sixty older episodes.
-    assert counts == {"daily": 14, "fireside": 8, "archive": 60}, counts
-    storage = tempfile.mkdtemp(prefix="corvane-atspi-")
-    app_process, env = start_with_keyring(binary, storage, feed, member)
-    try:
+    with app_on_demo_publisher(binary, publisher_binary, maker, data, settings) as (app_process, feed):
+        counts = {path: feed_items(feed, "/RSS/radio/podcast/" + path) for path in ("daily", "fireside", "archive")}
+        # The publisher's own numbers: two weeks of days, eight Fridays, sixty older episodes.
+        assert counts == {"daily": 14, "fireside": 8, "archive": 60}, counts
         app = logged_in(app_process)
         check_list(app, "Daily", "Daily episodes", counts["daily"])
         check_list(app, "Fireside", "Fireside episodes", counts["fireside"])
@@ -58,10 +52,6 @@ def main(binary, publisher_binary, maker, data, settings):
         # What Qt 6.4 sends besides: no posinset/setsize attributes on a row.
         print("row attributes:", rows[0].get_attributes())
         print("1 passed, 0 failed")
-    finally:
-        stop(app_process)
-        stop(publisher)
-        stop_keyring(env)
 
 
 if __name__ == "__main__":

@@ -5,14 +5,12 @@ slider, a bar or the player's times while only time passes; and what it does wit
 set on the slider seeks, once, and the slider says its new place in words."""
 
 import re
-import subprocess
 import sys
-import tempfile
 import time
 
 from gi.repository import Gio, GLib
 
-from atspi_app import Atspi, find, logged_in, press, start_publisher, start_with_keyring, stop, stop_keyring, wait_for
+from atspi_app import Atspi, app_on_demo_publisher, find, logged_in, press, wait_for
 
 # Slow enough to watch a download progress, fast enough for a short test.
 RATE_BYTES_PER_S = "8000"
@@ -109,11 +107,7 @@ def seconds_of(words):
 
 
 def main(binary, publisher_binary, maker, data, settings):
-    subprocess.run([maker, "--demo", "--test", "--out", data], check=True, stdout=subprocess.DEVNULL)
-    publisher, feed, member = start_publisher(publisher_binary, data, settings, "--rate", RATE_BYTES_PER_S)
-    storage = tempfile.mkdtemp(prefix="corvane-atspi-")
-    app_process, env = start_with_keyring(binary, storage, feed, member)
-    try:
+    with app_on_demo_publisher(binary, publisher_binary, maker, data, settings, "--rate", RATE_BYTES_PER_S) as (app_process, feed):
         app = logged_in(app_process)
         heard = Heard(app_process.pid)  # early, so that the app knows someone listens before it plays
         play = wait_for("today's play button", lambda: find(app, Atspi.Role.PUSH_BUTTON, "Play today's episode"))
@@ -175,10 +169,6 @@ def main(binary, publisher_binary, maker, data, settings):
         assert find(app, Atspi.Role.PANEL, "Player") is not None, "the player closed"
         assert len(mpris.seeks) == 1 and abs(mpris.seeks[0] - target) < 0.5, f"seeks reported: {mpris.seeks}"
         print("1 passed, 0 failed")
-    finally:
-        stop(app_process)
-        stop(publisher)
-        stop_keyring(env)
 
 
 if __name__ == "__main__":
