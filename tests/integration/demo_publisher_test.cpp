@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -699,3 +700,38 @@ TEST_F(DemoPublisherTest, RateOptionPacesAudio)
 }
 
 } // namespace
+
+// The whole demo set in another layout, so that the app can be tried against
+// a publisher that serves every episode that way.
+TEST(DemoSetLayouts, TheMakerWritesEveryEpisodeOfTheSetInTheLayoutAsked)
+{
+    const struct
+    {
+        const char* option;
+        bool indexAtFront;
+        bool fragments;
+    } layouts[] = {{"", true, false}, {"--index-at-end", false, false}, {"--fragmented", true, true}};
+    for (const auto& layout : layouts) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QStringList arguments {QStringLiteral("--demo"), QStringLiteral("--test"), QStringLiteral("--out"), dir.filePath(QStringLiteral("set"))};
+        if (*layout.option)
+            arguments << QString::fromLatin1(layout.option);
+        QProcess maker;
+        maker.start(QStringLiteral(CORVANE_BINARY_DIR "/tools/episode-maker/episode-maker"), arguments);
+        ASSERT_TRUE(maker.waitForFinished(120'000)) << layout.option;
+        ASSERT_EQ(maker.exitCode(), 0) << layout.option;
+        const QDir audio(dir.filePath(QStringLiteral("set/audio")));
+        const QStringList files = audio.entryList(QDir::Files);
+        ASSERT_FALSE(files.isEmpty()) << layout.option;
+        for (const QString& name : files) {
+            QFile file(audio.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            const qint64 moov = bytes.indexOf("moov");
+            const qint64 mdat = bytes.indexOf("mdat");
+            EXPECT_EQ(moov < mdat, layout.indexAtFront) << layout.option << " " << qPrintable(name);
+            EXPECT_EQ(bytes.contains("moof"), layout.fragments) << layout.option << " " << qPrintable(name);
+        }
+    }
+}

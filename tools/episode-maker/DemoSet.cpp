@@ -41,11 +41,20 @@ Plan planFor(const DemoContent& content, const DemoSetOptions& options)
     const bool speech = !options.test && !options.tone && SpeechSynthesizer::isAvailable();
     plan.settings.signal = speech ? SignalKind::Speech : SignalKind::Tone;
     plan.settings.aac.noiseSubstitution = !options.test;
+    plan.settings.aac.indexAtFront = options.layout.indexAtFront;
+    plan.settings.aac.fragmented = options.layout.fragmented;
+    plan.settings.aac.coverBytes = options.layout.coverBytes;
+    plan.settings.aac.zeroLength = options.layout.zeroLength;
     plan.settings.chapterSeconds = options.test ? testChapterSeconds : 0;
     plan.signal = speech ? u"speech"_s : u"tone"_s;
-    plan.contentKey = u"%1:r%2:%3%4"_s.arg(QString::fromLatin1(content.fingerprint()))
+    const AacSettings& layout = options.layout;
+    const QString layoutKey = u"%1%2%3%4"_s.arg(layout.indexAtFront ? QString() : u":end"_s,
+                                               layout.fragmented ? u":frag"_s : QString(),
+                                               layout.coverBytes ? u":cover%1"_s.arg(layout.coverBytes) : QString(),
+                                               layout.zeroLength ? u":zero"_s : QString());
+    plan.contentKey = u"%1:r%2:%3%4%5"_s.arg(QString::fromLatin1(content.fingerprint()))
                           .arg(makerRevision)
-                          .arg(plan.signal, options.test ? u":test"_s : QString());
+                          .arg(plan.signal, options.test ? u":test"_s : QString(), layoutKey);
     return plan;
 }
 

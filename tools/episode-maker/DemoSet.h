@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AacMp4Writer.h"
+
 #include <QString>
 
 class DemoContent;
@@ -16,6 +18,9 @@ struct DemoSetOptions
     bool benchmark = false;
     // Makes the set again even when an up-to-date one is there.
     bool force = false;
+    // The files' layout: the index in front unless told otherwise (at the end,
+    // fragments, a big picture inside the index, headers that say length 0).
+    AacSettings layout;
 };
 
 // Makes the demo episodes, their pictures and the manifest in outDir, or

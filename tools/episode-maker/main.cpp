@@ -29,7 +29,7 @@ struct Options
     QCommandLineOption bitRate { u"bitrate"_s, u"Bit rate of the clip."_s, u"bps"_s, u"80000"_s };
     QCommandLineOption chapters { u"chapters"_s, u"Chapters of equal length in the clip."_s, u"n"_s, u"3"_s };
     QCommandLineOption noPns { u"no-pns"_s, u"Switch off the encoder's noise substitution (aac_pns 0)."_s };
-    QCommandLineOption indexAtEnd { u"index-at-end"_s, u"Leave the index at the end of the file (no faststart)."_s };
+    QCommandLineOption indexAtEnd { u"index-at-end"_s, u"Leave the index at the end of the file (no faststart); for a clip or a demo set."_s };
     QCommandLineOption fragmented { u"fragmented"_s, u"Fragments after an index without samples (empty_moov)."_s };
     QCommandLineOption cover { u"cover-bytes"_s, u"A picture of this many bytes in the index (covr)."_s, u"bytes"_s, u"0"_s };
     QCommandLineOption zeroLength { u"zero-length"_s, u"Headers that say the length is 0."_s };
@@ -39,6 +39,17 @@ int fail(const QString& message)
 {
     QTextStream(stderr) << "episode-maker: " << message << '\n';
     return 2;
+}
+
+// The layout options, for a clip and for a demo set alike; false when a number is not one.
+bool readLayout(const QCommandLineParser& parser, const Options& o, AacSettings& aac)
+{
+    bool number = false;
+    aac.indexAtFront = !parser.isSet(o.indexAtEnd);
+    aac.fragmented = parser.isSet(o.fragmented);
+    aac.coverBytes = parser.value(o.cover).toInt(&number);
+    aac.zeroLength = parser.isSet(o.zeroLength);
+    return number && aac.coverBytes >= 0 && aac.coverBytes <= 64 * 1024 * 1024;
 }
 
 int runClip(const QCommandLineParser& parser, const Options& o)
@@ -52,15 +63,11 @@ int runClip(const QCommandLineParser& parser, const Options& o)
     clip.aac.bitRate = parser.value(o.bitRate).toInt(&numbers[3]);
     clip.chapters = parser.value(o.chapters).toInt(&numbers[4]);
     clip.aac.noiseSubstitution = !parser.isSet(o.noPns);
-    clip.aac.indexAtFront = !parser.isSet(o.indexAtEnd);
-    clip.aac.fragmented = parser.isSet(o.fragmented);
-    clip.aac.coverBytes = parser.value(o.cover).toInt(&numbers[5]);
-    clip.aac.zeroLength = parser.isSet(o.zeroLength);
+    numbers[5] = readLayout(parser, o, clip.aac);
     const bool valid = std::all_of(std::begin(numbers), std::end(numbers), [](bool ok) { return ok; })
         && clip.seconds > 0.0 && clip.seconds <= 4 * 3600.0 && clip.aac.sampleRate >= 8000 && clip.aac.sampleRate <= 96000
         && (clip.aac.channels == 1 || clip.aac.channels == 2) && clip.chapters >= 0 && clip.chapters <= 100
-        && clip.aac.bitRate >= 16000 && clip.aac.bitRate <= 512000 && clip.aac.coverBytes >= 0
-        && clip.aac.coverBytes <= 64 * 1024 * 1024;
+        && clip.aac.bitRate >= 16000 && clip.aac.bitRate <= 512000;
     if (!valid)
         return fail(u"invalid clip options"_s);
     return makeClip(clip) ? 0 : 1;
@@ -90,12 +97,14 @@ int main(int argc, char** argv)
     const std::optional<DemoContent> content = DemoContent::load();
     if (!content)
         return fail(u"the built-in demo content is missing"_s);
-    const DemoSetOptions options {
+    DemoSetOptions options {
         .outDir = parser.value(o.out),
         .test = parser.isSet(o.test),
         .tone = parser.isSet(o.tone),
         .benchmark = parser.isSet(o.benchmark),
         .force = parser.isSet(o.force),
     };
+    if (!readLayout(parser, o, options.layout))
+        return fail(u"invalid --cover-bytes"_s);
     return makeDemoSet(*content, options) ? 0 : 1;
 }
